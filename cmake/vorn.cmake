@@ -1,0 +1,37 @@
+# vorn_module(NAME [DEPS target...] [PRIVATE_DEPS target...] [TEST_DEPS target...] [TEST_LABELS label...])
+#
+# One library target `vorn_NAME` per module folder: every .cpp in the folder except the
+# *_test.cpp files, public headers under include/. The *_test.cpp files beside them form
+# one GoogleTest executable `NAME_tests`, registered with CTest test by test.
+function(vorn_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(vorn_${name} STATIC ${sources})
+  target_include_directories(vorn_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(vorn_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(tests)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE vorn_${name} ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
+    target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    set(labels ${name} ${M_TEST_LABELS})
+    gtest_discover_tests(${name}_tests
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${name}."
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
+endfunction()
+
+# vorn_bench(NAME LIBS target...): a benchmark program under bench/NAME that prints its figures.
+function(vorn_bench name)
+  cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(bench_${name} ${sources})
+  set_target_properties(bench_${name} PROPERTIES OUTPUT_NAME ${name})
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS})
+endfunction()
