@@ -1,0 +1,135 @@
+// The state of the window, input, batch and GL pipeline, shared by the layer's core
+// sources. One window per process, so one instance.
+#pragma once
+
+#include <epoxy/gl.h>
+// epoxy first: GLFW must not pull in a GL header of its own.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <vector>
+
+#include "gfx_internal.h"
+
+namespace gfxi {
+
+constexpr int keyCount = 512;
+constexpr int mouseButtonCount = 8;
+constexpr int queueCapacity = 16;
+constexpr int matrixStackDepth = 32;
+constexpr int batchTextureUnits = 4;  // units 1..4 for SetShaderValueTexture
+constexpr float nearPlane = 0.05f;
+constexpr float farPlane = 4000.0f;
+
+struct DrawCall {
+  GLenum mode;
+  unsigned int texture;
+  int first;
+  int count;
+};
+
+struct Input {
+  std::array<bool, keyCount> keyDown{};
+  std::array<bool, keyCount> keyPrev{};
+  std::array<bool, keyCount> keyPressEvent{};    // a press arrived in the last poll
+  std::array<bool, keyCount> keyReleaseEvent{};  // a release arrived in the last poll
+  std::array<bool, keyCount> keyRepeat{};
+  std::array<bool, mouseButtonCount> buttonDown{};
+  std::array<bool, mouseButtonCount> buttonPrev{};
+  std::array<bool, mouseButtonCount> buttonPressEvent{};
+  std::array<bool, mouseButtonCount> buttonReleaseEvent{};
+  int keyQueue[queueCapacity]{};
+  int keyQueueCount = 0;
+  int charQueue[queueCapacity]{};
+  int charQueueCount = 0;
+  Vector2 mouse{};
+  Vector2 mousePrev{};
+  float wheel = 0;
+  unsigned int gestureFlags = 0xFFFFFFFFu;
+  bool tap = false;
+  bool closeRequested = false;
+};
+
+struct Core {
+  GLFWwindow* window = nullptr;
+  unsigned int generation = 0;
+  unsigned int configFlags = 0;
+  int screenW = 0, screenH = 0;
+  int fbW = 0, fbH = 0;
+  int exitKey = KEY_ESCAPE;
+
+  // Timing.
+  double startTime = 0;
+  double previousEnd = 0;
+  double targetFrame = 0;  // seconds; 0 = uncapped
+  float frameTime = 0;
+  std::vector<float> recentFrames;  // newest last, about half a second of them
+
+  // Cursor and borderless toggle.
+  std::array<GLFWcursor*, 11> cursors{};
+  int cursorShape = 0;
+  bool borderless = false;
+  int savedX = 0, savedY = 0, savedW = 0, savedH = 0;
+
+  Input input;
+
+  // GL objects owned by the layer.
+  GLuint whiteTexture = 0;
+  Shader defaultShader{0, nullptr};
+  GLuint batchVao = 0, batchVbo = 0;
+  size_t batchVboBytes = 0;
+
+  // The batch.
+  std::vector<Vertex> vertices;
+  std::vector<DrawCall> calls;
+  Shader batchShader{0, nullptr};
+  std::array<unsigned int, batchTextureUnits + 1> unitTexture{};  // [1..4] used
+
+  // Matrices: projection and view as GL sees them; `transform` is the push-stack matrix
+  // applied to vertices on the CPU.
+  glm::mat4 projection{1.0f};
+  glm::mat4 modelview{1.0f};
+  glm::mat4 projection2D{1.0f};
+  glm::mat4 transform{1.0f};
+  bool transformIsIdentity = true;
+  std::array<glm::mat4, matrixStackDepth> stack{};
+  int stackDepth = 0;
+
+  // Current target.
+  bool textureMode = false;
+  int targetW = 0, targetH = 0;
+  bool mode3D = false;
+  int blendMode = BLEND_ALPHA;
+};
+
+Core& core();
+
+// Batch and pipeline internals (batch.cpp).
+void createBatch();
+void destroyBatch();
+void setProjection2D(int width, int height);
+void resetTransform();
+void applyDefaultGlState();
+GLuint defaultProgram();
+// The program a shader draws with: its own, or the default one for a failed (id 0) shader.
+GLuint programOf(const Shader& shader);
+
+// Shader internals (shader.cpp).
+Shader createDefaultShader();
+void destroyDefaultShader();
+
+// Input internals (input.cpp).
+void resetInput();
+void installCallbacks(GLFWwindow* window);
+
+// Matrix conversions (math.cpp). Matrix element (r, c) = m[4c + r] = glm[c][r].
+glm::mat4 toGlm(const Matrix& m);
+Matrix fromGlm(const glm::mat4& m);
+void toFloat16(const Matrix& m, float out[16]);
+glm::mat4 projectionFor(const Camera3D& camera, float aspect);
+glm::mat4 viewFor(const Camera3D& camera);
+
+}  // namespace gfxi

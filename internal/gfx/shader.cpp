@@ -1,0 +1,212 @@
+// GLSL 330 programs, their shared location tables and uniform setters.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core_state.h"
+
+using namespace gfxi;
+
+namespace {
+
+const char* defaultVertexSource = R"(#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec4 vertexColor;
+uniform mat4 mvp;
+out vec2 fragTexCoord;
+out vec4 fragColor;
+void main() {
+  fragTexCoord = vertexTexCoord;
+  fragColor = vertexColor;
+  gl_Position = mvp * vec4(vertexPosition, 1.0);
+}
+)";
+
+const char* defaultFragmentSource = R"(#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+out vec4 finalColor;
+void main() {
+  finalColor = texture(texture0, fragTexCoord) * colDiffuse * fragColor;
+}
+)";
+
+GLuint compileStage(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::string log(size_t(len > 1 ? len : 1), '\0');
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    std::fprintf(stderr, "gfx: %s shader failed to compile:\n%s\n",
+                 type == GL_VERTEX_SHADER ? "vertex" : "fragment", log.c_str());
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint linkProgram(const char* vs, const char* fs) {
+  GLuint v = compileStage(GL_VERTEX_SHADER, vs);
+  GLuint f = compileStage(GL_FRAGMENT_SHADER, fs);
+  if (v == 0 || f == 0) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glBindAttribLocation(p, 0, "vertexPosition");
+  glBindAttribLocation(p, 1, "vertexTexCoord");
+  glBindAttribLocation(p, 2, "vertexNormal");
+  glBindAttribLocation(p, 3, "vertexColor");
+  glBindAttribLocation(p, 4, "vertexTangent");
+  glBindAttribLocation(p, 5, "vertexTexCoord2");
+  glLinkProgram(p);
+  glDetachShader(p, v);
+  glDetachShader(p, f);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::string log(size_t(len > 1 ? len : 1), '\0');
+    glGetProgramInfoLog(p, len, nullptr, log.data());
+    std::fprintf(stderr, "gfx: shader program failed to link:\n%s\n", log.c_str());
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+int* newLocationTable() {
+  int* locs = static_cast<int*>(std::malloc(sizeof(int) * MAX_SHADER_LOCATIONS));
+  for (int i = 0; i < MAX_SHADER_LOCATIONS; i++) locs[i] = -1;
+  return locs;
+}
+
+void fillLocations(GLuint p, int* locs) {
+  locs[SHADER_LOC_VERTEX_POSITION] = glGetAttribLocation(p, "vertexPosition");
+  locs[SHADER_LOC_VERTEX_TEXCOORD01] = glGetAttribLocation(p, "vertexTexCoord");
+  locs[SHADER_LOC_VERTEX_TEXCOORD02] = glGetAttribLocation(p, "vertexTexCoord2");
+  locs[SHADER_LOC_VERTEX_NORMAL] = glGetAttribLocation(p, "vertexNormal");
+  locs[SHADER_LOC_VERTEX_TANGENT] = glGetAttribLocation(p, "vertexTangent");
+  locs[SHADER_LOC_VERTEX_COLOR] = glGetAttribLocation(p, "vertexColor");
+  locs[SHADER_LOC_MATRIX_MVP] = glGetUniformLocation(p, "mvp");
+  locs[SHADER_LOC_MATRIX_VIEW] = glGetUniformLocation(p, "matView");
+  locs[SHADER_LOC_MATRIX_PROJECTION] = glGetUniformLocation(p, "matProjection");
+  locs[SHADER_LOC_MATRIX_MODEL] = glGetUniformLocation(p, "matModel");
+  locs[SHADER_LOC_MATRIX_NORMAL] = glGetUniformLocation(p, "matNormal");
+  locs[SHADER_LOC_COLOR_DIFFUSE] = glGetUniformLocation(p, "colDiffuse");
+  locs[SHADER_LOC_MAP_DIFFUSE] = glGetUniformLocation(p, "texture0");
+  locs[SHADER_LOC_MAP_METALNESS] = glGetUniformLocation(p, "texture1");
+  locs[SHADER_LOC_MAP_NORMAL] = glGetUniformLocation(p, "texture2");
+}
+
+bool isBatchShader(const Shader& s) {
+  const Core& c = core();
+  return s.id != 0 && s.id == c.batchShader.id;
+}
+
+}  // namespace
+
+namespace gfxi {
+
+Shader createDefaultShader() {
+  Shader s{linkProgram(defaultVertexSource, defaultFragmentSource), newLocationTable()};
+  if (s.id != 0) fillLocations(s.id, s.locs);
+  return s;
+}
+
+void destroyDefaultShader() {
+  Core& c = core();
+  if (c.defaultShader.id) glDeleteProgram(c.defaultShader.id);
+  std::free(c.defaultShader.locs);
+  c.defaultShader = {0, nullptr};
+}
+
+}  // namespace gfxi
+
+Shader LoadShaderFromMemory(const char* vsCode, const char* fsCode) {
+  Shader s{0, newLocationTable()};
+  if (!windowReady()) return s;
+  s.id = linkProgram(vsCode ? vsCode : defaultVertexSource,
+                     fsCode ? fsCode : defaultFragmentSource);
+  if (s.id != 0) fillLocations(s.id, s.locs);
+  return s;
+}
+
+void UnloadShader(Shader shader) {
+  Core& c = core();
+  if (shader.locs != nullptr && shader.locs == c.defaultShader.locs) return;
+  if (shader.id != 0 && shader.id != c.defaultShader.id && windowReady()) {
+    if (isBatchShader(shader)) EndShaderMode();
+    glDeleteProgram(shader.id);
+  }
+  std::free(shader.locs);
+}
+
+int GetShaderLocation(Shader shader, const char* uniformName) {
+  if (shader.id == 0 || uniformName == nullptr || !windowReady()) return -1;
+  return glGetUniformLocation(shader.id, uniformName);
+}
+
+void SetShaderValueV(Shader shader, int locIndex, const void* value, int uniformType, int count) {
+  if (locIndex < 0 || shader.id == 0 || value == nullptr || count < 1 || !windowReady()) return;
+  if (isBatchShader(shader)) flushBatch();
+  glUseProgram(shader.id);
+  const float* f = static_cast<const float*>(value);
+  const int* i = static_cast<const int*>(value);
+  switch (uniformType) {
+    case SHADER_UNIFORM_FLOAT: glUniform1fv(locIndex, count, f); break;
+    case SHADER_UNIFORM_VEC2: glUniform2fv(locIndex, count, f); break;
+    case SHADER_UNIFORM_VEC3: glUniform3fv(locIndex, count, f); break;
+    case SHADER_UNIFORM_VEC4: glUniform4fv(locIndex, count, f); break;
+    case SHADER_UNIFORM_INT:
+    case SHADER_UNIFORM_SAMPLER2D: glUniform1iv(locIndex, count, i); break;
+    default: std::fprintf(stderr, "gfx: unknown uniform type %d\n", uniformType); break;
+  }
+}
+
+void SetShaderValue(Shader shader, int locIndex, const void* value, int uniformType) {
+  SetShaderValueV(shader, locIndex, value, uniformType, 1);
+}
+
+void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat) {
+  if (locIndex < 0 || shader.id == 0 || !windowReady()) return;
+  if (isBatchShader(shader)) flushBatch();
+  float m[16];
+  toFloat16(mat, m);
+  glUseProgram(shader.id);
+  glUniformMatrix4fv(locIndex, 1, GL_FALSE, m);
+}
+
+void SetShaderValueTexture(Shader shader, int locIndex, Texture2D texture) {
+  if (locIndex < 0 || shader.id == 0 || !windowReady()) return;
+  Core& c = core();
+  if (isBatchShader(shader)) flushBatch();
+  int unit = 0;
+  for (int u = 1; u <= batchTextureUnits && unit == 0; u++) {
+    if (c.unitTexture[size_t(u)] == texture.id) unit = u;
+  }
+  for (int u = 1; u <= batchTextureUnits && unit == 0; u++) {
+    if (c.unitTexture[size_t(u)] == 0) unit = u;
+  }
+  if (unit == 0) {
+    std::fprintf(stderr, "gfx: no free texture unit for SetShaderValueTexture\n");
+    return;
+  }
+  c.unitTexture[size_t(unit)] = texture.id;
+  glUseProgram(shader.id);
+  glUniform1i(locIndex, unit);
+}

@@ -1,0 +1,45 @@
+// Test seam of the platform layer, linked into the test executables only: a virtual clock,
+// scripted input events and read-back of drawn pixels.
+#pragma once
+
+#include <vector>
+
+#include "gfx/gfx.h"
+
+namespace gfxtest {
+
+// The clock stands still until advance() moves it; frame pacing advances it by the wait
+// instead of sleeping.
+void useVirtualClock(double start = 100.0);
+void advance(double seconds);
+
+// Events are queued and delivered, in order, by the next poll (the end of EndDrawing, or
+// poll()). The window's real events are not read while scripted input is on.
+void useScriptedInput();
+void pressKey(int key);
+void releaseKey(int key);
+void tapKey(int key);  // press and release back to back, in the same poll
+void repeatKey(int key);
+void typeChar(int codepoint);
+void moveMouse(float x, float y);
+void pressButton(int button);
+void releaseButton(int button);
+void scroll(float dx, float dy);
+void requestClose();
+// Runs the per-frame input step without drawing a frame.
+void poll();
+
+// Back to the GLFW clock and events.
+void restoreDefaults();
+
+// Pixels of what the current target holds, after drawing everything pending.
+// Window: (x, y) in window pixels from the top-left.
+Color windowPixel(int x, int y);
+// A texture's texels in memory order: row 0 is v = 0.
+std::vector<Color> textureTexels(Texture2D texture);
+Color texel(Texture2D texture, int x, int row);
+
+// True when |a - b| <= tolerance in each channel.
+bool near(Color a, Color b, int tolerance = 3);
+
+}  // namespace gfxtest

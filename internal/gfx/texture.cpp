@@ -1,0 +1,173 @@
+// Images decoded from memory, textures, render targets and texture mode.
+#include <cstdio>
+#include <cstdlib>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
+#include <stb_image.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core_state.h"
+
+using namespace gfxi;
+
+Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, int dataSize) {
+  Image image{nullptr, 0, 0, 0, 0};
+  if (fileData == nullptr || dataSize <= 0) return image;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load_from_memory(fileData, dataSize, &w, &h, &channels, 4);
+  if (pixels == nullptr) {
+    std::fprintf(stderr, "gfx: cannot decode %s image: %s\n", fileType ? fileType : "?",
+                 stbi_failure_reason());
+    return image;
+  }
+  image.data = pixels;  // stb allocates with malloc, so UnloadImage's free matches
+  image.width = w;
+  image.height = h;
+  image.mipmaps = 1;
+  image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+  return image;
+}
+
+void UnloadImage(Image image) { std::free(image.data); }
+
+Texture2D LoadTextureFromImage(Image image) {
+  Texture2D t{0, 0, 0, 0, 0};
+  if (!windowReady() || image.data == nullptr || image.width <= 0 || image.height <= 0) return t;
+  GLenum internal = GL_RGBA8, format = GL_RGBA;
+  GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+  switch (image.format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+      internal = GL_R8, format = GL_RED;
+      swizzle[1] = swizzle[2] = GL_RED, swizzle[3] = GL_ONE;
+      break;
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+      internal = GL_RG8, format = GL_RG;
+      swizzle[1] = swizzle[2] = GL_RED, swizzle[3] = GL_GREEN;
+      break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8: internal = GL_RGB8, format = GL_RGB; break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: break;
+    default:
+      std::fprintf(stderr, "gfx: unsupported image format %d\n", image.format);
+      return t;
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Row 0 of the image goes to v = 0 as it is: no flip.
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), image.width, image.height, 0, format,
+               GL_UNSIGNED_BYTE, image.data);
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  t.id = id;
+  t.width = image.width;
+  t.height = image.height;
+  t.mipmaps = 1;
+  t.format = image.format;
+  return t;
+}
+
+void UnloadTexture(Texture2D texture) {
+  if (texture.id == 0 || !windowReady()) return;
+  flushBatch();  // pending draws may still sample it
+  glDeleteTextures(1, &texture.id);
+}
+
+void SetTextureFilter(Texture2D texture, int filter) {
+  if (texture.id == 0 || !windowReady()) return;
+  flushBatch();
+  GLint f = filter == TEXTURE_FILTER_BILINEAR ? GL_LINEAR : GL_NEAREST;
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+RenderTexture2D LoadRenderTexture(int width, int height) {
+  RenderTexture2D rt{};
+  if (!windowReady()) return rt;
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "gfx: render texture of size %dx%d refused\n", width, height);
+    return rt;
+  }
+  GLuint fbo = 0, color = 0, depth = 0;
+  glGenTextures(1, &color);
+  glBindTexture(GL_TEXTURE_2D, color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    std::fprintf(stderr, "gfx: render texture %dx%d incomplete (0x%x)\n", width, height, status);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    return rt;
+  }
+  rt.id = fbo;
+  rt.texture = {color, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+  rt.depth = {depth, width, height, 1, 0};
+  return rt;
+}
+
+void UnloadRenderTexture(RenderTexture2D target) {
+  if (target.id == 0 || !windowReady()) return;
+  flushBatch();
+  glDeleteFramebuffers(1, &target.id);
+  if (target.texture.id) glDeleteTextures(1, &target.texture.id);
+  if (target.depth.id) glDeleteRenderbuffers(1, &target.depth.id);
+}
+
+void BeginTextureMode(RenderTexture2D target) {
+  Core& c = core();
+  if (!windowReady() || target.id == 0) return;
+  flushBatch();
+  glBindFramebuffer(GL_FRAMEBUFFER, target.id);
+  glViewport(0, 0, target.texture.width, target.texture.height);
+  // The window's kind of projection: the top of the drawing space lands in the highest
+  // texel rows, so an upright copy samples it with a negative source height.
+  setProjection2D(target.texture.width, target.texture.height);
+  c.modelview = glm::mat4(1.0f);
+  resetTransform();
+  c.textureMode = true;
+  c.targetW = target.texture.width;
+  c.targetH = target.texture.height;
+}
+
+void EndTextureMode() {
+  Core& c = core();
+  if (!windowReady()) return;
+  flushBatch();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, c.fbW, c.fbH);
+  setProjection2D(c.screenW, c.screenH);
+  c.modelview = glm::mat4(1.0f);
+  resetTransform();
+  c.textureMode = false;
+  c.targetW = c.screenW;
+  c.targetH = c.screenH;
+}
