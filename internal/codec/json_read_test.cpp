@@ -1,0 +1,228 @@
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "codec/json_read.h"
+
+// Records of the shapes the game's files use, read and written the way the game does.
+namespace readtest {
+
+using vorn::codec::Json;
+using vorn::codec::JsonObject;
+using vorn::codec::ObjectReader;
+using vorn::codec::ReadStatus;
+
+enum Kind : int { KindNone, KindSword, KindShield };
+
+struct Pos {
+  int X = 0;
+  int Y = 0;
+  bool operator==(const Pos&) const = default;
+};
+
+ReadStatus ReadJson(const Json& v, Pos& p) { return ObjectReader(v).Field("X", p.X).Field("Y", p.Y).Done(); }
+Json ToJson(const Pos& p) { return JsonObject{{"X", p.X}, {"Y", p.Y}}; }
+
+struct Record {
+  std::string Name;
+  std::int64_t Score = 0;
+  bool Won = false;
+  std::uint64_t Seed = 0;
+  std::uint8_t Small = 0;
+  Kind What = KindNone;
+  std::optional<double> Rough;
+  std::array<double, 3> P{};
+  std::vector<Pos> Path;
+  std::array<std::optional<Pos>, 3> Slots;
+  std::map<int, Pos> Cache;
+  bool operator==(const Record&) const = default;
+};
+
+ReadStatus ReadJson(const Json& v, Record& r) {
+  return ObjectReader(v)
+      .Field("Name", r.Name)
+      .Field("Score", r.Score)
+      .Field("Won", r.Won)
+      .Field("Seed", r.Seed)
+      .Field("Small", r.Small)
+      .Field("What", r.What)
+      .Field("Rough", r.Rough)
+      .Field("P", r.P)
+      .Field("Path", r.Path)
+      .Field("Slots", r.Slots)
+      .Field("Cache", r.Cache)
+      .Done();
+}
+
+Json ToJson(const Record& r) {
+  using vorn::codec::ToJson;
+  return JsonObject{
+      {"Name", r.Name},         {"Score", r.Score},          {"Won", r.Won},
+      {"Seed", r.Seed},         {"Small", r.Small},          {"What", ToJson(r.What)},
+      {"Rough", ToJson(r.Rough)}, {"P", ToJson(r.P)},        {"Path", ToJson(r.Path)},
+      {"Slots", ToJson(r.Slots)}, {"Cache", ToJson(r.Cache)},
+  };
+}
+
+}  // namespace readtest
+
+namespace vorn::codec {
+namespace {
+
+using readtest::Pos;
+using readtest::Record;
+
+Record decode(std::string_view text, Record start = {}) {
+  Status st = DecodeJson(text, start);
+  EXPECT_TRUE(st.Ok()) << text << ": " << st.Message();
+  return start;
+}
+
+TEST(JsonRead, NamesIgnoreCaseAndTheLastRepeatWins) {
+  Record r = decode(R"({"name": "first", "SCORE": 5, "Name": "second", "score": 7, "wOn": true})");
+  EXPECT_EQ(r.Name, "second");
+  EXPECT_EQ(r.Score, 7);
+  EXPECT_TRUE(r.Won);
+
+  // The last repeat wins even when it has another case than the field's name.
+  EXPECT_EQ(decode(R"({"Name": "a", "NAME": "b"})").Name, "b");
+  // The repeat replaces the whole value, not merges into it.
+  EXPECT_EQ(decode(R"({"Path": [{"X": 1}, {"X": 2}], "path": [{"Y": 3}]})").Path,
+            (std::vector<Pos>{{0, 3}}));
+}
+
+TEST(JsonRead, UnknownMembersAreIgnoredAndAbsentOnesKeepTheirValue) {
+  Record start;
+  start.Name = "kept";
+  start.Score = 99;
+  start.Rough = 0.5;
+  Record r = decode(R"({"Extra": {"deep": [1, 2]}, "Won": true, "Other": "x"})", start);
+  EXPECT_EQ(r.Name, "kept");
+  EXPECT_EQ(r.Score, 99);
+  EXPECT_EQ(r.Rough, 0.5);
+  EXPECT_TRUE(r.Won);
+}
+
+TEST(JsonRead, NullMeansAbsent) {
+  Record start;
+  start.Name = "kept";
+  start.Rough = 0.25;
+  start.Path = {{1, 1}};
+  Record r = decode(R"({"Name": null, "Rough": null, "Path": null, "Score": null})", start);
+  EXPECT_EQ(r.Name, "kept");
+  EXPECT_EQ(r.Rough, 0.25);
+  EXPECT_EQ(r.Path, (std::vector<Pos>{{1, 1}}));
+
+  // Inside arrays null is an empty slot.
+  r = decode(R"({"Slots": [null, {"X": 4, "Y": 5}, null]})");
+  EXPECT_EQ(r.Slots[0], std::nullopt);
+  EXPECT_EQ(r.Slots[1], (Pos{4, 5}));
+  EXPECT_EQ(r.Slots[2], std::nullopt);
+
+  // Present zero is not absent.
+  EXPECT_EQ(decode(R"({"Rough": 0})").Rough, 0.0);
+}
+
+TEST(JsonRead, WrongTypesAreErrorsNamingTheMember) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"Score": "7"})", "Score: expected an integer, found a string"},
+      {R"({"Name": 7})", "Name: expected a string, found a number"},
+      {R"({"Won": 1})", "Won: expected a boolean, found a number"},
+      {R"({"Rough": "0.5"})", "Rough: expected a number, found a string"},
+      {R"({"Path": {"X": 1}})", "Path: expected an array, found an object"},
+      {R"({"Path": [{"X": 1}, {"Y": true}]})", "Path[1].Y: expected an integer, found a boolean"},
+      {R"({"Path": [{"X": 1}, 5]})", "Path[1]: expected an object, found a number"},
+      {R"({"Slots": [null, {"X": "a"}]})", "Slots[1].X: expected an integer, found a string"},
+      {R"({"Cache": {"3": {"X": []}}})", "Cache.3.X: expected an integer, found an array"},
+      {R"({"Cache": {"three": {}}})", "Cache.three: expected an integer key"},
+      {R"({"Score": 2.5})", "Score: expected an integer, found 2.5"},
+      {R"({"Score": 1e17})", "Score: integer 100000000000000000 is not exact; write it without exponent"},
+      {R"({"Score": 9223372036854775808})",
+       "Score: integer 9223372036854775808 is outside -9223372036854775808..9223372036854775807"},
+      {R"({"Seed": -1})", "Seed: integer -1 is outside 0..18446744073709551615"},
+      {R"({"Small": 256})", "Small: integer 256 is outside 0..255"},
+      {R"({"What": "sword"})", "What: expected an integer, found a string"},
+      {R"([1, 2])", "expected an object, found an array"},
+  };
+  for (const Case& c : cases) {
+    Record r;
+    Status st = DecodeJson(c.text, r);
+    EXPECT_FALSE(st.Ok()) << c.text;
+    EXPECT_EQ(st.Message(), c.message) << c.text;
+  }
+}
+
+TEST(JsonRead, AfterAnErrorTheOtherMembersAreStillRead) {
+  Record r;
+  Status st = DecodeJson(R"({"Score": "x", "Name": "n", "Path": [{"X": "bad"}, {"X": 2}], "Won": true})", r);
+  EXPECT_EQ(st.Message(), "Score: expected an integer, found a string");  // the first error
+  EXPECT_EQ(r.Name, "n");
+  EXPECT_TRUE(r.Won);
+  EXPECT_EQ(r.Path, (std::vector<Pos>{{0, 0}, {2, 0}}));
+
+  // Text that is not JSON reads nothing.
+  Record untouched;
+  untouched.Name = "kept";
+  EXPECT_FALSE(DecodeJson(R"({"Name": "x",)", untouched).Ok());
+  EXPECT_EQ(untouched.Name, "kept");
+}
+
+TEST(JsonRead, Integers) {
+  EXPECT_EQ(decode(R"({"Seed": 18446744073709551615})").Seed, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(decode(R"({"Seed": 123456789012345678})").Seed, 123456789012345678u);
+  EXPECT_EQ(decode(R"({"Score": -9223372036854775808})").Score, std::numeric_limits<std::int64_t>::min());
+  // Whole numbers written with a point or exponent are still integers.
+  EXPECT_EQ(decode(R"({"Score": 2.0})").Score, 2);
+  EXPECT_EQ(decode(R"({"Score": -1e2})").Score, -100);
+  EXPECT_EQ(decode(R"({"Seed": 9007199254740992.0})").Seed, 9007199254740992u);
+  EXPECT_EQ(decode(R"({"What": 2})").What, readtest::KindShield);
+  // Doubles take any number.
+  EXPECT_EQ(decode(R"({"Rough": 3})").Rough, 3.0);
+  EXPECT_EQ(decode(R"({"Rough": 18446744073709551615})").Rough, 18446744073709551615.0);
+}
+
+TEST(JsonRead, FixedArraysTakeTheFirstElementsAndZeroTheRest) {
+  EXPECT_EQ(decode(R"({"P": [1.5]})").P, (std::array<double, 3>{1.5, 0, 0}));
+  EXPECT_EQ(decode(R"({"P": [1, 2, 3, 4]})").P, (std::array<double, 3>{1, 2, 3}));
+  EXPECT_EQ(decode(R"({"P": []})").P, (std::array<double, 3>{0, 0, 0}));
+}
+
+TEST(JsonRead, RecordsRoundTrip) {
+  Record r;
+  r.Name = "Snake & <Ladder>";
+  r.Score = -12;
+  r.Won = true;
+  r.Seed = std::numeric_limits<std::uint64_t>::max() - 7;
+  r.Small = 200;
+  r.What = readtest::KindSword;
+  r.Rough = 1.734723475976807e-18;
+  r.P = {0.1, -2.5, 1e21};
+  r.Path = {{1, 2}, {3, 4}};
+  r.Slots = {std::nullopt, Pos{7, 8}, std::nullopt};
+  r.Cache = {{1, {1, 1}}, {2, {2, 2}}, {10, {10, 10}}};
+  for (JsonLayout layout : {JsonCompact, JsonPretty, JsonPrettyNewline}) {
+    Result<std::string> text = EncodeJson(r, layout);
+    ASSERT_TRUE(text.Ok()) << text.Message();
+    Record back;
+    Status st = DecodeJson(*text, back);
+    ASSERT_TRUE(st.Ok()) << st.Message();
+    EXPECT_EQ(back, r) << *text;
+  }
+  // Map keys are written as text in byte order; absent optionals as null.
+  EXPECT_EQ(*EncodeJson(r.Cache, JsonCompact), R"({"1":{"X":1,"Y":1},"10":{"X":10,"Y":10},"2":{"X":2,"Y":2}})");
+  EXPECT_EQ(*EncodeJson(r.Slots, JsonCompact), R"([null,{"X":7,"Y":8},null])");
+  EXPECT_EQ(*EncodeJson(std::vector<Pos>{}, JsonCompact), "[]");
+}
+
+}  // namespace
+}  // namespace vorn::codec
