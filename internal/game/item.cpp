@@ -9,28 +9,36 @@ namespace vorn::game {
 
 std::string Label(ItemKind kind) {
   switch (kind) {
-    case ItemKindPotion: return "Potions";
-    case ItemKindScroll: return "Scrolls";
-    case ItemKindWeapon: return "Weapons";
-    case ItemKindArmor: return "Armor";
-    case ItemKindFood: return "Food";
-    case ItemKindNone: return "Curios";
-    default: return "Other";
+    case ItemKindPotion:
+      return "Potions";
+    case ItemKindScroll:
+      return "Scrolls";
+    case ItemKindWeapon:
+      return "Weapons";
+    case ItemKindArmor:
+      return "Armor";
+    case ItemKindFood:
+      return "Food";
+    case ItemKindNone:
+      return "Curios";
+    default:
+      return "Other";
   }
 }
 
-std::string colorEscape(int64_t color) {
-  return "\x1b[38;5;" + std::to_string(color) + "m";
-}
+std::string colorEscape(int64_t color) { return "\x1b[38;5;" + std::to_string(color) + "m"; }
 
 bool stackable(const Item& item) {
   if (item.IsCorpse) return false;
   switch (item.Kind) {
     case ItemKindPotion:
     case ItemKindScroll:
-    case ItemKindFood: return true;
-    case ItemKindWeapon: return item.Stacks && !item.IsEquipped;
-    default: return false;
+    case ItemKindFood:
+      return true;
+    case ItemKindWeapon:
+      return item.Stacks && !item.IsEquipped;
+    default:
+      return false;
   }
 }
 
@@ -114,12 +122,18 @@ namespace {
 
 int64_t invKindOrder(ItemKind kind) {
   switch (kind) {
-    case ItemKindWeapon: return 0;
-    case ItemKindArmor: return 1;
-    case ItemKindPotion: return 2;
-    case ItemKindScroll: return 3;
-    case ItemKindFood: return 4;
-    default: return 5;
+    case ItemKindWeapon:
+      return 0;
+    case ItemKindArmor:
+      return 1;
+    case ItemKindPotion:
+      return 2;
+    case ItemKindScroll:
+      return 3;
+    case ItemKindFood:
+      return 4;
+    default:
+      return 5;
   }
 }
 
@@ -228,8 +242,8 @@ const std::vector<tieredItem>& scrollTemplates() {
 
 const std::vector<tieredItem>& weaponTemplates() {
   static const std::vector<tieredItem> table = {
-      weapon("Dagger", 1, true, 1),     weapon("Short Sword", 2, false, 1),
-      weapon("Mace", 3, false, 3),      weapon("War Hammer", 4, false, 5),
+      weapon("Dagger", 1, true, 1),      weapon("Short Sword", 2, false, 1),
+      weapon("Mace", 3, false, 3),       weapon("War Hammer", 4, false, 5),
       weapon("Long Sword", 5, false, 7), weapon("Battle Axe", 6, false, 10),
   };
   return table;
@@ -296,11 +310,16 @@ Item pickTemplate(const std::vector<tieredItem>& templates, int64_t depth, RandG
 
 Item makeItem(ItemKind kind, int64_t depth, RandGen& rng) {
   switch (kind) {
-    case ItemKindPotion: return pickTemplate(potionTemplates(), depth, rng);
-    case ItemKindScroll: return pickTemplate(scrollTemplates(), depth, rng);
-    case ItemKindWeapon: return pickTemplate(weaponTemplates(), depth, rng);
-    case ItemKindArmor: return pickTemplate(armorTemplates(), depth, rng);
-    case ItemKindFood: return pickTemplate(foodTemplates(), depth, rng);
+    case ItemKindPotion:
+      return pickTemplate(potionTemplates(), depth, rng);
+    case ItemKindScroll:
+      return pickTemplate(scrollTemplates(), depth, rng);
+    case ItemKindWeapon:
+      return pickTemplate(weaponTemplates(), depth, rng);
+    case ItemKindArmor:
+      return pickTemplate(armorTemplates(), depth, rng);
+    case ItemKindFood:
+      return pickTemplate(foodTemplates(), depth, rng);
     default: {
       const int64_t extra = rng.Intn(10 * depth + 10);
       return goldItem(5 + extra);
@@ -318,9 +337,7 @@ std::string DisplayName(const Item& item) {
   return s;
 }
 
-std::string signedDelta(int64_t n) {
-  return n >= 0 ? "+" + std::to_string(n) : std::to_string(n);
-}
+std::string signedDelta(int64_t n) { return n >= 0 ? "+" + std::to_string(n) : std::to_string(n); }
 
 namespace {
 
@@ -352,12 +369,24 @@ std::string EquipDelta(const GameState& gs, const Item* item) {
 int64_t priceOf(const Item& item, int64_t depth) {
   int64_t base;
   switch (item.Kind) {
-    case ItemKindPotion: base = 30 + 4 * item.HealAmount; break;
-    case ItemKindScroll: base = 60; break;
-    case ItemKindWeapon: base = 40 + 30 * item.EffectiveAttack(); break;
-    case ItemKindArmor: base = 50 + 35 * item.EffectiveDefense(); break;
-    case ItemKindFood: base = 5 + item.Nutrition / 100; break;
-    default: base = 1; break;
+    case ItemKindPotion:
+      base = 30 + 4 * item.HealAmount;
+      break;
+    case ItemKindScroll:
+      base = 60;
+      break;
+    case ItemKindWeapon:
+      base = 40 + 30 * item.EffectiveAttack();
+      break;
+    case ItemKindArmor:
+      base = 50 + 35 * item.EffectiveDefense();
+      break;
+    case ItemKindFood:
+      base = 5 + item.Nutrition / 100;
+      break;
+    default:
+      base = 1;
+      break;
   }
   if (base < 1) base = 1;
   return base + (base * depth) / 10;

@@ -35,9 +35,9 @@ LogKind classifyMessage(std::string_view s) {
   if (containsAny(t, {"hits you", "kills you", "you die"})) return LogBad;
   if (containsAny(t, {"blocked", "can't", "nothing", "not on", "never mind", "invalid", "full"}))
     return LogWarn;
-  if (containsAny(t, {"you kill", "is slain", "succumbs", "destroyed", "feel better",
-                      "feel stronger", "feel hardier", "welcome to level", "pick up", "you hit",
-                      "restores you", "blessed"}))
+  if (containsAny(
+          t, {"you kill", "is slain", "succumbs", "destroyed", "feel better", "feel stronger",
+              "feel hardier", "welcome to level", "pick up", "you hit", "restores you", "blessed"}))
     return LogGood;
   return LogNeutral;
 }
@@ -77,12 +77,18 @@ std::vector<std::string> RecentMessages(const GameState& gs, int64_t n) {
 
 std::string defaultActionHint(ActionHint a) {
   switch (a) {
-    case HintDescend: return "Press > to descend.";
-    case HintAscend: return "Press < to ascend.";
-    case HintDrinkFountain: return "Press D to drink.";
-    case HintOfferAltar: return "Press O to offer a corpse.";
-    case HintPickup: return "Press , to pick up.";
-    default: return "";
+    case HintDescend:
+      return "Press > to descend.";
+    case HintAscend:
+      return "Press < to ascend.";
+    case HintDrinkFountain:
+      return "Press D to drink.";
+    case HintOfferAltar:
+      return "Press O to offer a corpse.";
+    case HintPickup:
+      return "Press , to pick up.";
+    default:
+      return "";
   }
 }
 

@@ -27,8 +27,8 @@ TEST(MessageLog, KindAndCueFollowTheWording) {
       {"You see a Mace here. Press , to pick up.", LogGood, ""},
       {"Your pack is full -- can't pick up Apple.", LogWarn, "blocked"},
       {"There is nothing here to pick up.", LogWarn, "blocked"},
-      {"You read the Scroll of Enchant Weapon, but nothing happens. (No weapon wielded.)",
-       LogWarn, "fizzle"},
+      {"You read the Scroll of Enchant Weapon, but nothing happens. (No weapon wielded.)", LogWarn,
+       "fizzle"},
       {"You read the Scroll of Magic Mapping. The level and its treasures are revealed!",
        LogNeutral, "scroll"},
       {"You hit the goblin.", LogGood, "hit"},
@@ -79,8 +79,8 @@ TEST(MessageLog, RepeatsFoldButStillSound) {
 
   note(gs, "You wait.");
   note(gs, "You hit the rat.");
-  EXPECT_EQ(RecentMessages(gs, 10), (std::vector<std::string>{"You hit the rat. (x3)",
-                                                               "You wait.", "You hit the rat."}));
+  EXPECT_EQ(RecentMessages(gs, 10),
+            (std::vector<std::string>{"You hit the rat. (x3)", "You wait.", "You hit the rat."}));
 }
 
 TEST(MessageLog, KeepsTheLastHundredLines) {
@@ -123,12 +123,9 @@ TEST(MessageLog, RecentEntries) {
 TEST(ActionHints, DefaultsAndProvider) {
   GameState gs;
   const std::vector<std::pair<ActionHint, std::string>> defaults = {
-      {HintDescend, "Press > to descend."},
-      {HintAscend, "Press < to ascend."},
-      {HintDrinkFountain, "Press D to drink."},
-      {HintOfferAltar, "Press O to offer a corpse."},
-      {HintPickup, "Press , to pick up."},
-      {static_cast<ActionHint>(9), ""}};
+      {HintDescend, "Press > to descend."},     {HintAscend, "Press < to ascend."},
+      {HintDrinkFountain, "Press D to drink."}, {HintOfferAltar, "Press O to offer a corpse."},
+      {HintPickup, "Press , to pick up."},      {static_cast<ActionHint>(9), ""}};
   for (const auto& [a, text] : defaults) EXPECT_EQ(hint(gs, a), text);
 
   SetActionHinter(gs, [](ActionHint a) {

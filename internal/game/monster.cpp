@@ -109,8 +109,8 @@ void assignBravery(Monster& m, RandGen& rng) {
 
 const std::map<MonsterKind, double>& speciesMorale() {
   static const std::map<MonsterKind, double> table = {
-      {MonsterKindRat, 0.45},    {MonsterKindBat, 0.45},  {MonsterKindSnake, 0.45},
-      {MonsterKindGoblin, 0.35}, {MonsterKindOrc, 0.25},  {MonsterKindOgre, -1.0},
+      {MonsterKindRat, 0.45},    {MonsterKindBat, 0.45},    {MonsterKindSnake, 0.45},
+      {MonsterKindGoblin, 0.35}, {MonsterKindOrc, 0.25},    {MonsterKindOgre, -1.0},
       {MonsterKindTroll, 0.1},   {MonsterKindWraith, 0.15}, {MonsterKindCat, 0.5},
       {MonsterKindKobold, 0.55},
   };
@@ -144,17 +144,26 @@ std::string MonsterVoice(MonsterKind kind) {
   switch (kind) {
     case MonsterKindRat:
     case MonsterKindBat:
-    case MonsterKindKobold: return "insect";
-    case MonsterKindSnake: return "snake";
-    case MonsterKindGoblin: return "goblin";
-    case MonsterKindOrc: return "orc";
+    case MonsterKindKobold:
+      return "insect";
+    case MonsterKindSnake:
+      return "snake";
+    case MonsterKindGoblin:
+      return "goblin";
+    case MonsterKindOrc:
+      return "orc";
     case MonsterKindOgre:
-    case MonsterKindTroll: return "warg";
-    case MonsterKindWraith: return "wraith";
+    case MonsterKindTroll:
+      return "warg";
+    case MonsterKindWraith:
+      return "wraith";
     case MonsterKindTurtle:
-    case MonsterKindGolem: return "beast";
-    case MonsterKindSlime: return "slime";
-    default: return "";
+    case MonsterKindGolem:
+      return "beast";
+    case MonsterKindSlime:
+      return "slime";
+    default:
+      return "";
   }
 }
 

@@ -143,8 +143,8 @@ TEST(Morale, Thresholds) {
   EXPECT_TRUE(canBreakMorale(monsterTemplate(MonsterKindGoblin)));
   EXPECT_FALSE(canBreakMorale(monsterTemplate(MonsterKindShopkeeper)));
   EXPECT_FALSE(canBreakMorale(monsterTemplate(MonsterKindSlime))) << "brave by template";
-  for (bool Monster::*flag : {&Monster::Guardian, &Monster::Brave, &Monster::Peaceful,
-                              &Monster::Tame}) {
+  for (bool Monster::*flag :
+       {&Monster::Guardian, &Monster::Brave, &Monster::Peaceful, &Monster::Tame}) {
     Monster m = monsterTemplate(MonsterKindGoblin);
     m.*flag = true;
     EXPECT_FALSE(canBreakMorale(m));

@@ -48,8 +48,8 @@ TEST(RandGen, SequenceIsPinned) {
 
 TEST(RandGen, IntnStaysInRange) {
   const int64_t big = std::numeric_limits<int64_t>::max();
-  for (int64_t n : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{7}, int64_t{100},
-                    int64_t{1} << 32, (int64_t{1} << 62) + 1, big}) {
+  for (int64_t n : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{7}, int64_t{100}, int64_t{1} << 32,
+                    (int64_t{1} << 62) + 1, big}) {
     RandGen g = NewRand(static_cast<uint64_t>(n));
     for (int i = 0; i < 5000; ++i) {
       const int64_t v = g.Intn(n);

@@ -56,31 +56,56 @@ SoundEvent classifySoundEvent(std::string_view text) {
 
 std::string SoundName(SoundEvent e) {
   switch (e) {
-    case SoundHit: return "hit";
-    case SoundKill: return "kill";
-    case SoundHurt: return "hurt";
-    case SoundDeath: return "death";
-    case SoundPickup: return "pickup";
-    case SoundPotion: return "potion";
-    case SoundStairs: return "stairs";
-    case SoundLevelUp: return "levelup";
-    case SoundVictory: return "victory";
-    case SoundMiss: return "miss";
-    case SoundBlocked: return "blocked";
-    case SoundDoorOpen: return "dooropen";
-    case SoundDoorClose: return "doorclose";
-    case SoundGold: return "gold";
-    case SoundEat: return "eat";
-    case SoundDrink: return "drink";
-    case SoundEquip: return "equip";
-    case SoundArmor: return "armor";
-    case SoundScroll: return "scroll";
-    case SoundDrop: return "drop";
-    case SoundThrow: return "throw";
-    case SoundFootstep: return "footstep";
-    case SoundPoison: return "poison";
-    case SoundFizzle: return "fizzle";
-    default: return "";
+    case SoundHit:
+      return "hit";
+    case SoundKill:
+      return "kill";
+    case SoundHurt:
+      return "hurt";
+    case SoundDeath:
+      return "death";
+    case SoundPickup:
+      return "pickup";
+    case SoundPotion:
+      return "potion";
+    case SoundStairs:
+      return "stairs";
+    case SoundLevelUp:
+      return "levelup";
+    case SoundVictory:
+      return "victory";
+    case SoundMiss:
+      return "miss";
+    case SoundBlocked:
+      return "blocked";
+    case SoundDoorOpen:
+      return "dooropen";
+    case SoundDoorClose:
+      return "doorclose";
+    case SoundGold:
+      return "gold";
+    case SoundEat:
+      return "eat";
+    case SoundDrink:
+      return "drink";
+    case SoundEquip:
+      return "equip";
+    case SoundArmor:
+      return "armor";
+    case SoundScroll:
+      return "scroll";
+    case SoundDrop:
+      return "drop";
+    case SoundThrow:
+      return "throw";
+    case SoundFootstep:
+      return "footstep";
+    case SoundPoison:
+      return "poison";
+    case SoundFizzle:
+      return "fizzle";
+    default:
+      return "";
   }
 }
 

@@ -11,11 +11,11 @@ namespace vorn::game {
 namespace {
 
 TEST(SoundCues, NamesOfEvents) {
-  const std::vector<std::string> names = {
-      "",       "hit",     "kill",  "hurt",     "death",     "pickup", "potion",
-      "stairs", "levelup", "victory", "miss",   "blocked",   "dooropen", "doorclose",
-      "gold",   "eat",     "drink", "equip",    "armor",     "scroll", "drop",
-      "throw",  "footstep", "poison", "fizzle"};
+  const std::vector<std::string> names = {"",       "hit",     "kill",     "hurt",      "death",
+                                          "pickup", "potion",  "stairs",   "levelup",   "victory",
+                                          "miss",   "blocked", "dooropen", "doorclose", "gold",
+                                          "eat",    "drink",   "equip",    "armor",     "scroll",
+                                          "drop",   "throw",   "footstep", "poison",    "fizzle"};
   for (size_t i = 0; i < names.size(); ++i)
     EXPECT_EQ(SoundName(static_cast<SoundEvent>(i)), names[i]) << i;
   EXPECT_EQ(SoundName(static_cast<SoundEvent>(25)), "");
@@ -24,11 +24,13 @@ TEST(SoundCues, NamesOfEvents) {
 
 TEST(SoundCues, MonsterVoices) {
   const std::vector<std::pair<MonsterKind, std::string>> voices = {
-      {MonsterKindRat, "insect"},    {MonsterKindBat, "insect"},     {MonsterKindKobold, "insect"},
-      {MonsterKindSnake, "snake"},   {MonsterKindGoblin, "goblin"},  {MonsterKindOrc, "orc"},
-      {MonsterKindOgre, "warg"},     {MonsterKindTroll, "warg"},     {MonsterKindWraith, "wraith"},
-      {MonsterKindTurtle, "beast"},  {MonsterKindGolem, "beast"},    {MonsterKindSlime, "slime"},
-      {MonsterKindShopkeeper, ""},   {MonsterKindCat, ""},
+      {MonsterKindRat, "insect"},        {MonsterKindBat, "insect"},
+      {MonsterKindKobold, "insect"},     {MonsterKindSnake, "snake"},
+      {MonsterKindGoblin, "goblin"},     {MonsterKindOrc, "orc"},
+      {MonsterKindOgre, "warg"},         {MonsterKindTroll, "warg"},
+      {MonsterKindWraith, "wraith"},     {MonsterKindTurtle, "beast"},
+      {MonsterKindGolem, "beast"},       {MonsterKindSlime, "slime"},
+      {MonsterKindShopkeeper, ""},       {MonsterKindCat, ""},
       {static_cast<MonsterKind>(99), ""}};
   for (const auto& [kind, voice] : voices) EXPECT_EQ(MonsterVoice(kind), voice) << kind;
 }

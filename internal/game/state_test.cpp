@@ -206,12 +206,12 @@ TEST(Tables, OccupationsAsWritten) {
 
 TEST(Tables, CurioEffects) {
   const std::vector<std::pair<std::string, ItemEffect>> cases = {
-      {"Begging bowl", EffectBeg},         {"Bag of soot", EffectDust},
-      {"Sack of flour", EffectDust},       {"Sack of night soil", EffectDust},
-      {"Barrel hoop", EffectPatchArmor},   {"Lump of clay", EffectPatchArmor},
-      {"Scrap of hide", EffectPatchArmor}, {"Iron tongs", EffectMendWeapon},
+      {"Begging bowl", EffectBeg},          {"Bag of soot", EffectDust},
+      {"Sack of flour", EffectDust},        {"Sack of night soil", EffectDust},
+      {"Barrel hoop", EffectPatchArmor},    {"Lump of clay", EffectPatchArmor},
+      {"Scrap of hide", EffectPatchArmor},  {"Iron tongs", EffectMendWeapon},
       {"Bundle of kindling", EffectKindle}, {"Tarnished locket", EffectKeepsake},
-      {"begging bowl", EffectNone},        {"Dead rat", EffectNone}};
+      {"begging bowl", EffectNone},         {"Dead rat", EffectNone}};
   for (const auto& [name, effect] : cases) EXPECT_EQ(curioEffect(name), effect) << name;
 }
 
@@ -227,8 +227,7 @@ TEST(Tables, QuestsAsWritten) {
   EXPECT_EQ(q[2].Intro[2], "\"The Amulet of Tides sank with the temple,\" she says,");
   EXPECT_EQ(q[2].SenseNear, "You hear distant surf, and a blue shimmer plays on the walls!");
   EXPECT_EQ(q[8].ItemName, "the King's lost sandwich");
-  EXPECT_EQ(q[8].Intro[3],
-            "The court wizard refuses to descend on grounds of \"dignity.\"");
+  EXPECT_EQ(q[8].Intro[3], "The court wizard refuses to descend on grounds of \"dignity.\"");
   EXPECT_EQ(q[8].Pickup,
             "You grab the King's lost sandwich! Only slightly nibbled. Escape to the surface!");
   EXPECT_EQ(q[15].Title, "The Lich's Phylactery");
@@ -297,9 +296,8 @@ TEST(Accessors, ReadTheState) {
 
 TEST(Accessors, HungerLabels) {
   const std::vector<std::pair<int64_t, std::string>> cases = {
-      {-5, "Fainting"}, {0, "Fainting"}, {1, "Starving"},  {99, "Starving"},
-      {100, "Hungry"},  {299, "Hungry"}, {300, "Fed"},      {799, "Fed"},
-      {800, "Satiated"}, {1000, "Satiated"}};
+      {-5, "Fainting"}, {0, "Fainting"}, {1, "Starving"}, {99, "Starving"},  {100, "Hungry"},
+      {299, "Hungry"},  {300, "Fed"},    {799, "Fed"},    {800, "Satiated"}, {1000, "Satiated"}};
   for (const auto& [hunger, label] : cases) EXPECT_EQ(hungerLabel(hunger), label) << hunger;
 }
 
@@ -312,8 +310,8 @@ TEST(TurnRecords, AccumulateUntilCleared) {
   gs.lastThrow.Glyph = U'*';
   gs.lastThrow.ItemGlyph = U')';
   gs.lastThrow.Name = "Dagger";
-  EXPECT_EQ(LastAttacks(gs), (std::vector<AttackEvent>{{{1, 1}, {2, 1}, true},
-                                                       {{2, 1}, {1, 1}, false}}));
+  EXPECT_EQ(LastAttacks(gs),
+            (std::vector<AttackEvent>{{{1, 1}, {2, 1}, true}, {{2, 1}, {1, 1}, false}}));
   EXPECT_EQ(LastFire(gs), (std::vector<FireBurst>{{{5, 5}, 1}}));
   ClearLastAttacks(gs);
   ClearLastFire(gs);

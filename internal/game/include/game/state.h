@@ -97,13 +97,13 @@ struct GameState {
   game::Quest Quest;
   game::Occupation Occupation;
   std::string OccupationLine;
-  std::string Message;               // the latest message
-  std::vector<LogEntry> messages;    // oldest first, at most maxLogLines
+  std::string Message;                  // the latest message
+  std::vector<LogEntry> messages;       // oldest first, at most maxLogLines
   std::map<int64_t, Level> levelCache;  // every visited level by depth
   uint64_t rngTick = 0;
   int64_t turns = 0;
   std::vector<std::vector<bool>> visible;  // [y][x]: cells the player sees now
-  RandGen rng;                              // the play generator
+  RandGen rng;                             // the play generator
   uint64_t runSeed = 0;
   bool won = false;
   bool sensedOrbNear = false;
