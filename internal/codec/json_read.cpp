@@ -94,6 +94,24 @@ ReadStatus ReadJson(const Json& v, Json& out) {
   return std::nullopt;
 }
 
+ReadStatus ReadJson(const Json& v, std::vector<bool>& out) {
+  if (v.IsNull()) {
+    out.clear();
+    return std::nullopt;
+  }
+  if (v.Kind() != JsonKindArray) return wrongKind("an array", v);
+  const JsonArray& a = v.Array();
+  out.assign(a.size(), false);
+  ReadStatus first;
+  for (std::size_t i = 0; i < a.size(); i++) {
+    bool b = false;
+    ReadStatus st = ReadJson(a[i], b);
+    if (st && !first) first = InElement(i, std::move(*st));
+    out[i] = b;
+  }
+  return first;
+}
+
 ReadStatus ReadJsonInteger(const Json& v, std::int64_t min, std::int64_t max, std::int64_t& out) {
   if (v.IsNull()) return std::nullopt;
   if (!v.IsNumber()) return wrongKind("an integer", v);

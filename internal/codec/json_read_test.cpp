@@ -41,6 +41,7 @@ struct Record {
   std::vector<Pos> Path;
   std::array<std::optional<Pos>, 3> Slots;
   std::map<int, Pos> Cache;
+  std::vector<std::vector<bool>> Seen;
   bool operator==(const Record&) const = default;
 };
 
@@ -57,6 +58,7 @@ ReadStatus ReadJson(const Json& v, Record& r) {
       .Field("Path", r.Path)
       .Field("Slots", r.Slots)
       .Field("Cache", r.Cache)
+      .Field("Seen", r.Seen)
       .Done();
 }
 
@@ -66,7 +68,7 @@ Json ToJson(const Record& r) {
       {"Name", r.Name},         {"Score", r.Score},          {"Won", r.Won},
       {"Seed", r.Seed},         {"Small", r.Small},          {"What", ToJson(r.What)},
       {"Rough", ToJson(r.Rough)}, {"P", ToJson(r.P)},        {"Path", ToJson(r.Path)},
-      {"Slots", ToJson(r.Slots)}, {"Cache", ToJson(r.Cache)},
+      {"Slots", ToJson(r.Slots)}, {"Cache", ToJson(r.Cache)},  {"Seen", ToJson(r.Seen)},
   };
 }
 
@@ -152,6 +154,7 @@ TEST(JsonRead, WrongTypesAreErrorsNamingTheMember) {
       {R"({"Seed": -1})", "Seed: integer -1 is outside 0..18446744073709551615"},
       {R"({"Small": 256})", "Small: integer 256 is outside 0..255"},
       {R"({"What": "sword"})", "What: expected an integer, found a string"},
+      {R"({"Seen": [[true], [false, 0]]})", "Seen[1][1]: expected a boolean, found a number"},
       {R"([1, 2])", "expected an object, found an array"},
   };
   for (const Case& c : cases) {
@@ -210,6 +213,7 @@ TEST(JsonRead, RecordsRoundTrip) {
   r.Path = {{1, 2}, {3, 4}};
   r.Slots = {std::nullopt, Pos{7, 8}, std::nullopt};
   r.Cache = {{1, {1, 1}}, {2, {2, 2}}, {10, {10, 10}}};
+  r.Seen = {{true, false, true}, {}, {false}};
   for (JsonLayout layout : {JsonCompact, JsonPretty, JsonPrettyNewline}) {
     Result<std::string> text = EncodeJson(r, layout);
     ASSERT_TRUE(text.Ok()) << text.Message();

@@ -54,6 +54,13 @@ class Json {
   Json(const char* s) : v_(std::string(s)) {}
   Json(JsonArray a) : v_(std::move(a)) {}
   Json(JsonObject o) : v_(std::move(o)) {}
+  // Out of line: inlined copies of the variant draw false "may be used uninitialized"
+  // warnings from g++ 12 in every file that builds objects from brace lists.
+  Json(const Json&);
+  Json(Json&&) noexcept;
+  Json& operator=(const Json&);
+  Json& operator=(Json&&) noexcept;
+  ~Json();
 
   JsonKind Kind() const { return static_cast<JsonKind>(v_.index()); }
   bool IsNull() const { return Kind() == JsonKindNull; }

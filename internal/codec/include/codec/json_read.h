@@ -57,6 +57,7 @@ ReadStatus ReadJson(const Json& v, double& out);
 ReadStatus ReadJson(const Json& v, float& out);
 ReadStatus ReadJson(const Json& v, std::string& out);
 ReadStatus ReadJson(const Json& v, Json& out);
+ReadStatus ReadJson(const Json& v, std::vector<bool>& out);  // the packed vector has no bool&
 ReadStatus ReadJsonInteger(const Json& v, std::int64_t min, std::int64_t max, std::int64_t& out);
 ReadStatus ReadJsonUnsigned(const Json& v, std::uint64_t max, std::uint64_t& out);
 
