@@ -56,9 +56,13 @@ inline uint8_t tileForChar(char c) {
   }
 }
 
+// The default play seed of the fixture: its first hundred draws of Intn(100) are all 2 or
+// more, so no wandering monster appears during a short scene on a level without monsters.
+inline constexpr uint64_t quietSeed = 5;
+
 // A fresh player (10 hit points, armour class 6, "Fed") on the drawn level at depth 1,
 // with the play generator seeded from seed and the view computed.
-inline GameState makeState(const std::vector<std::string>& rows, uint64_t seed = 1,
+inline GameState makeState(const std::vector<std::string>& rows, uint64_t seed = quietSeed,
                            int64_t depth = 1) {
   GameState gs;
   gs.runSeed = seed;
