@@ -1,0 +1,224 @@
+#include <cmath>
+#include <cstdlib>
+
+#include "gl_fixture.h"
+
+namespace {
+
+using gfxtest::windowPixel;
+
+const char* normalVs = R"(#version 330
+in vec3 vertexPosition;
+in vec3 vertexNormal;
+uniform mat4 mvp;
+uniform mat4 matNormal;
+out vec3 normal;
+void main() {
+  normal = mat3(matNormal) * vertexNormal;
+  gl_Position = mvp * vec4(vertexPosition, 1.0);
+}
+)";
+const char* normalFs = R"(#version 330
+in vec3 normal;
+out vec4 finalColor;
+void main() { finalColor = vec4(normalize(normal) * 0.5 + 0.5, 1.0); }
+)";
+
+Camera3D cameraAt(Vector3 position, Vector3 target, Vector3 up = {0, 1, 0}) {
+  return Camera3D{position, target, up, 45.0f, CAMERA_PERSPECTIVE};
+}
+
+Color pixelAt(Vector3 world, const Camera3D& camera) {
+  Vector2 p = GetWorldToScreen(world, camera);
+  return windowPixel(int(p.x), int(p.y));
+}
+
+class Meshes : public GlTest {};
+
+// Every generator's surface faces outward: seen along each axis, the nearest surface
+// shows a normal pointing back at the camera (a wrong winding would cull it and show the
+// far side, whose normal points away).
+TEST_F(Meshes, GeneratorsAreSeenFromOutside) {
+  Shader shader = LoadShaderFromMemory(normalVs, normalFs);
+  ASSERT_NE(shader.id, 0u);
+  struct Gen {
+    const char* name;
+    Mesh mesh;
+    Vector3 centre;  // of the solid, in its own space
+  } gens[] = {
+      {"cube", GenMeshCube(1, 1, 1), {0, 0, 0}},
+      {"sphere", GenMeshSphere(0.6f, 8, 12), {0, 0, 0}},
+      {"cylinder", GenMeshCylinder(0.5f, 1, 10), {0, 0.5f, 0}},
+      {"cone", GenMeshCone(0.5f, 1, 10), {0, 0.5f, 0}},
+  };
+  const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (Gen& g : gens) {
+    ASSERT_GT(g.mesh.vertexCount, 0) << g.name;
+    ASSERT_NE(g.mesh.vaoId, 0u) << g.name;
+    ASSERT_NE(g.mesh.normals, nullptr) << g.name;
+    ASSERT_NE(g.mesh.texcoords, nullptr) << g.name;
+    EXPECT_EQ(g.mesh.colors, nullptr) << g.name;
+    Model model = LoadModelFromMesh(g.mesh);
+    model.materials[0].shader = shader;
+    for (const Vector3& a : axes) {
+      if (std::string(g.name) == "cone" && a.y > 0) continue;  // the apex has no single normal
+      SCOPED_TRACE(::testing::Message() << g.name << " seen from " << a.x << "," << a.y << "," << a.z);
+      Vector3 eye{g.centre.x + a.x * 5, g.centre.y + a.y * 5, g.centre.z + a.z * 5};
+      Camera3D cam = cameraAt(eye, g.centre, a.y != 0 ? Vector3{0, 0, 1} : Vector3{0, 1, 0});
+      ClearBackground(BLACK);
+      BeginMode3D(cam);
+      DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+      EndMode3D();
+      Color c = pixelAt(g.centre, cam);
+      // The channel of the viewing axis is bright when looking along -axis at a +axis normal.
+      int channel = a.x != 0 ? c.r : a.y != 0 ? c.g : c.b;
+      float sign = a.x + a.y + a.z;
+      if (sign > 0) {
+        EXPECT_GT(channel, 200);
+      } else {
+        EXPECT_LT(channel, 55);
+      }
+      EXPECT_NE(c.r + c.g + c.b, 0) << "nothing drawn";
+    }
+    UnloadModel(model);
+  }
+  UnloadShader(shader);
+}
+
+TEST_F(Meshes, GeneratorShapes) {
+  // Sphere poles on +-Z; cylinder and cone stand on y = 0.
+  Mesh sphere = GenMeshSphere(2, 4, 6);
+  float maxZ = 0, maxY = 0;
+  for (int i = 0; i < sphere.vertexCount; i++) {
+    maxZ = std::max(maxZ, sphere.vertices[3 * i + 2]);
+    maxY = std::max(maxY, sphere.vertices[3 * i + 1]);
+  }
+  EXPECT_NEAR(maxZ, 2, 1e-5);
+  EXPECT_LT(maxY, 1.99f) << "a pole on Y";
+  UnloadMesh(sphere);
+
+  for (Mesh m : {GenMeshCylinder(1, 3, 8), GenMeshCone(1, 3, 8)}) {
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < m.vertexCount; i++) {
+      lo = std::min(lo, m.vertices[3 * i + 1]);
+      hi = std::max(hi, m.vertices[3 * i + 1]);
+    }
+    EXPECT_FLOAT_EQ(lo, 0);
+    EXPECT_FLOAT_EQ(hi, 3);
+    UnloadMesh(m);
+  }
+
+  // Too few rings or slices: an empty mesh that draws nothing and unloads safely.
+  for (Mesh m : {GenMeshSphere(1, 2, 6), GenMeshSphere(1, 6, 2), GenMeshCylinder(1, 1, 2),
+                 GenMeshCone(1, 1, 0)}) {
+    EXPECT_EQ(m.vertexCount, 0);
+    EXPECT_EQ(m.vaoId, 0u);
+    Model model = LoadModelFromMesh(m);
+    BeginMode3D(cameraAt({0, 0, 5}, {0, 0, 0}));
+    DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+    EndMode3D();
+    UnloadModel(model);
+  }
+  EXPECT_COLOR_NEAR(windowPixel(width / 2, height / 2), BLACK);
+}
+
+TEST_F(Meshes, ModelPlacementAndTint) {
+  Model model = LoadModelFromMesh(GenMeshCube(1, 1, 1));
+  model.materials[0].maps[MATERIAL_MAP_DIFFUSE].color = Color{200, 100, 50, 255};
+  Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
+  // (200,100,50) x (128,255,255) / 255, truncated.
+  const Color tinted{100, 100, 50, 255};
+
+  BeginMode3D(cam);
+  DrawModelEx(model, {1, 0, 0}, {0, 1, 0}, 0, {1, 2, 1}, Color{128, 255, 255, 255});
+  EndMode3D();
+  EXPECT_COLOR_NEAR(pixelAt({1, 0.9f, 0.5f}, cam), tinted);
+  EXPECT_COLOR_NEAR(pixelAt({1.4f, -0.9f, 0.5f}, cam), tinted);
+  EXPECT_COLOR_NEAR(pixelAt({1, 1.15f, 0.5f}, cam), BLACK);
+  EXPECT_COLOR_NEAR(pixelAt({0.4f, 0, 0.5f}, cam), BLACK);
+
+  // Scaled, then turned a quarter about Z, then moved: the tall axis lies along X.
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  DrawModelEx(model, {1, 0, 0}, {0, 0, 1}, 90, {1, 2, 1}, Color{128, 255, 255, 255});
+  EndMode3D();
+  EXPECT_COLOR_NEAR(pixelAt({0.1f, 0, 0.5f}, cam), tinted);
+  EXPECT_COLOR_NEAR(pixelAt({1.9f, 0, 0.5f}, cam), tinted);
+  EXPECT_COLOR_NEAR(pixelAt({1, 0.8f, 0.5f}, cam), BLACK);
+
+  // The model's own transform acts first; the push stack acts last.
+  model.transform = MatrixLookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});  // identity rotation
+  model.transform.m13 = -2;                                          // then down by 2
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  rlPushMatrix();
+  rlTranslatef(-3, 0, 0);
+  DrawModelEx(model, {1, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+  rlPopMatrix();
+  EndMode3D();
+  EXPECT_COLOR_NEAR(pixelAt({-2, -2, 0.5f}, cam), (Color{200, 100, 50, 255}));
+  EXPECT_COLOR_NEAR(pixelAt({1, 0, 0.5f}, cam), BLACK);
+  UnloadModel(model);
+}
+
+TEST_F(Meshes, ColourlessMeshAfterARedBatchDrawShowsTheTint) {
+  Model model = LoadModelFromMesh(GenMeshCube(1, 1, 1));
+  Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
+  BeginMode3D(cam);
+  DrawCubeV({-2, 0, 0}, {1, 1, 1}, RED);
+  DrawModelEx(model, {2, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, Color{40, 200, 90, 255});
+  DrawCubeV({-2, 2, 0}, {1, 1, 1}, RED);
+  EndMode3D();
+  EXPECT_COLOR_NEAR(pixelAt({2, 0, 0.5f}, cam), (Color{40, 200, 90, 255}));
+  EXPECT_COLOR_NEAR(pixelAt({-2, 0, 0.5f}, cam), RED);
+  EXPECT_COLOR_NEAR(pixelAt({-2, 2, 0.5f}, cam), RED);
+  UnloadModel(model);
+}
+
+TEST_F(Meshes, CustomIndexedMeshWithColoursAndSharedMaterial) {
+  // A single quad facing +Z, indexed, vertex colours green.
+  Mesh mesh{};
+  mesh.vertexCount = 4;
+  mesh.triangleCount = 2;
+  const float v[12] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+  const unsigned short idx[6] = {0, 1, 2, 0, 2, 3};
+  mesh.vertices = static_cast<float*>(std::malloc(sizeof v));
+  std::copy(v, v + 12, mesh.vertices);
+  mesh.indices = static_cast<unsigned short*>(std::malloc(sizeof idx));
+  std::copy(idx, idx + 6, mesh.indices);
+  mesh.colors = static_cast<unsigned char*>(std::malloc(16));
+  for (int i = 0; i < 4; i++) {
+    mesh.colors[4 * i] = 0, mesh.colors[4 * i + 1] = 255, mesh.colors[4 * i + 2] = 0,
+    mesh.colors[4 * i + 3] = 255;
+  }
+  UploadMesh(&mesh, false);
+  unsigned int vao = mesh.vaoId;
+  UploadMesh(&mesh, false);  // already uploaded: ignored
+  EXPECT_EQ(mesh.vaoId, vao);
+
+  Model model = LoadModelFromMesh(mesh);
+  Model copy = model;
+  // Writes through one copy reach every copy: the arrays are shared.
+  copy.materials[0].maps[MATERIAL_MAP_DIFFUSE].color = Color{255, 0, 255, 255};
+  Camera3D cam = cameraAt({0, 0, 6}, {0, 0, 0});
+  BeginMode3D(cam);
+  DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+  EndMode3D();
+  // Vertex green times diffuse magenta: black where drawn. Back side culled.
+  EXPECT_COLOR_NEAR(pixelAt({0, 0, 0}, cam), BLACK);
+  copy.materials[0].maps[MATERIAL_MAP_DIFFUSE].color = WHITE;
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+  EndMode3D();
+  EXPECT_COLOR_NEAR(pixelAt({0, 0, 0}, cam), (Color{0, 255, 0, 255}));
+  Camera3D behind = cameraAt({0, 0, -6}, {0, 0, 0});
+  ClearBackground(BLACK);
+  BeginMode3D(behind);
+  DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+  EndMode3D();
+  EXPECT_COLOR_NEAR(pixelAt({0, 0, 0}, behind), BLACK);
+  UnloadModel(model);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "gl_fixture.h"
+
+namespace {
+
+using gfxtest::windowPixel;
+
+constexpr Color blue{20, 60, 250, 255};
+constexpr Color yellow{250, 220, 10, 255};
+
+std::vector<unsigned char> encodePng(int w, int h, const std::vector<Color>& pixels) {
+  std::vector<unsigned char> out;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+        v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+      },
+      &out, w, h, 4, pixels.data(), w * 4);
+  return out;
+}
+
+class Textures : public GlTest {};
+
+TEST_F(Textures, PngFromMemoryKeepsRowZeroAtTheTop) {
+  // 3 x 2: top row red, green, blue; bottom row yellow, white, black.
+  std::vector<Color> px = {RED, GREEN, blue, yellow, WHITE, BLACK};
+  std::vector<unsigned char> png = encodePng(3, 2, px);
+  Image image = LoadImageFromMemory(".png", png.data(), int(png.size()));
+  ASSERT_NE(image.data, nullptr);
+  EXPECT_EQ(image.width, 3);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_EQ(image.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+  const Color* data = static_cast<const Color*>(image.data);
+  EXPECT_COLOR_NEAR(data[0], RED);
+  EXPECT_COLOR_NEAR(data[5], BLACK);
+
+  Texture2D tex = LoadTextureFromImage(image);
+  UnloadImage(image);
+  ASSERT_NE(tex.id, 0u);
+  EXPECT_COLOR_NEAR(gfxtest::texel(tex, 0, 0), RED);   // row 0 at v = 0
+  EXPECT_COLOR_NEAR(gfxtest::texel(tex, 2, 1), BLACK);
+
+  // Drawn whole at 10 px per texel: the top-left texel lands at the top-left corner.
+  DrawTextureEx(tex, {20, 10}, 0, 10, WHITE);
+  EXPECT_COLOR_NEAR(windowPixel(21, 11), RED);
+  EXPECT_COLOR_NEAR(windowPixel(45, 15), blue);
+  EXPECT_COLOR_NEAR(windowPixel(25, 25), yellow);
+  EXPECT_COLOR_NEAR(windowPixel(48, 28), BLACK);
+  EXPECT_COLOR_NEAR(windowPixel(19, 11), BLACK);
+
+  // Source rectangles: a negative height flips vertically, a negative width horizontally;
+  // the tint multiplies.
+  DrawTexturePro(tex, {0, 0, 3, -2}, {100, 10, 30, 20}, {0, 0}, 0, WHITE);
+  EXPECT_COLOR_NEAR(windowPixel(101, 11), yellow);
+  EXPECT_COLOR_NEAR(windowPixel(101, 25), RED);
+  DrawTexturePro(tex, {0, 0, -3, 2}, {150, 10, 30, 20}, {0, 0}, 0, WHITE);
+  EXPECT_COLOR_NEAR(windowPixel(151, 11), blue);
+  EXPECT_COLOR_NEAR(windowPixel(178, 11), RED);
+  DrawTexturePro(tex, {1, 1, 1, 1}, {200, 10, 10, 10}, {5, 5}, 0, Color{255, 128, 0, 255});
+  EXPECT_COLOR_NEAR(windowPixel(196, 6), (Color{255, 128, 0, 255}));  // white texel, tinted
+  EXPECT_COLOR_NEAR(windowPixel(206, 11), BLACK);                      // shifted by the origin
+
+  // Garbage is refused; a missing texture draws nothing.
+  const unsigned char junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(LoadImageFromMemory(".png", junk, 8).data, nullptr);
+  DrawTexturePro(Texture2D{0, 3, 2, 1, 7}, {0, 0, 3, 2}, {250, 10, 30, 20}, {0, 0}, 0, WHITE);
+  EXPECT_COLOR_NEAR(windowPixel(260, 15), BLACK);
+  UnloadTexture(tex);
+}
+
+TEST_F(Textures, RenderTextureOrientation) {
+  // Red band along the top of the drawing space, green along the bottom.
+  RenderTexture2D rt = LoadRenderTexture(8, 8);
+  ASSERT_NE(rt.id, 0u);
+  BeginTextureMode(rt);
+  ClearBackground(BLACK);
+  DrawRectangle(0, 0, 8, 2, RED);
+  DrawRectangle(0, 6, 8, 2, GREEN);
+  EndTextureMode();
+  // The top of the drawing space is in the highest texel rows (v near 1).
+  EXPECT_COLOR_NEAR(gfxtest::texel(rt.texture, 3, 7), RED);
+  EXPECT_COLOR_NEAR(gfxtest::texel(rt.texture, 3, 0), GREEN);
+
+  BeginDrawing();
+  ClearBackground(BLACK);
+  // Negative source height: upright. Positive: upside down.
+  DrawTexturePro(rt.texture, {0, 0, 8, -8}, {0, 0, 80, 80}, {0, 0}, 0, WHITE);
+  DrawTexturePro(rt.texture, {0, 0, 8, 8}, {100, 0, 80, 80}, {0, 0}, 0, WHITE);
+  EXPECT_COLOR_NEAR(windowPixel(40, 5), RED);
+  EXPECT_COLOR_NEAR(windowPixel(40, 75), GREEN);
+  EXPECT_COLOR_NEAR(windowPixel(140, 5), GREEN);
+  EXPECT_COLOR_NEAR(windowPixel(140, 75), RED);
+  UnloadRenderTexture(rt);
+  UnloadRenderTexture(RenderTexture2D{});  // id 0: ignored
+  EXPECT_EQ(LoadRenderTexture(0, 10).id, 0u);
+}
+
+TEST_F(Textures, SamplingAtClipSpaceUvNeedsNoFlip) {
+  // What a camera draws into a target is read back, in the same clip space, at
+  // uv = ndc * 0.5 + 0.5: the way the shadow map is sampled.
+  const char* vs = R"(#version 330
+in vec3 vertexPosition;
+uniform mat4 mvp;
+out vec2 ndc;
+void main() {
+  vec4 clip = mvp * vec4(vertexPosition, 1.0);
+  ndc = clip.xy / clip.w;
+  gl_Position = clip;
+}
+)";
+  const char* fs = R"(#version 330
+in vec2 ndc;
+uniform sampler2D target;
+out vec4 finalColor;
+void main() { finalColor = texture(target, ndc * 0.5 + 0.5); }
+)";
+  Shader shader = LoadShaderFromMemory(vs, fs);
+  ASSERT_NE(shader.id, 0u);
+  RenderTexture2D rt = LoadRenderTexture(width, height);
+  Camera3D cam{{0, 0, 8}, {0, 0, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE};
+  BeginTextureMode(rt);
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  DrawCubeV({-1.5f, 1, 0}, {1, 1, 1}, RED);  // upper left
+  EndMode3D();
+  EndTextureMode();
+
+  BeginDrawing();
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  BeginShaderMode(shader);
+  SetShaderValueTexture(shader, GetShaderLocation(shader, "target"), rt.texture);
+  DrawCubeV({0, 0, -1}, {20, 20, 0.1f}, WHITE);  // a wall behind everything
+  EndShaderMode();
+  EndMode3D();
+  Vector2 p = GetWorldToScreen({-1.5f, 1, 0}, cam);
+  EXPECT_COLOR_NEAR(windowPixel(int(p.x), int(p.y)), RED);
+  Vector2 mirrored = GetWorldToScreen({-1.5f, -1, 0}, cam);
+  EXPECT_COLOR_NEAR(windowPixel(int(mirrored.x), int(mirrored.y)), BLACK);
+  UnloadRenderTexture(rt);
+  UnloadShader(shader);
+}
+
+TEST_F(Textures, ScissorClipsInTopLeftCoordinates) {
+  BeginScissorMode(10, 20, 30, 40);
+  DrawRectangle(0, 0, width, height, RED);
+  EndScissorMode();
+  EXPECT_COLOR_NEAR(windowPixel(10, 20), RED);
+  EXPECT_COLOR_NEAR(windowPixel(39, 59), RED);
+  EXPECT_COLOR_NEAR(windowPixel(9, 20), BLACK);
+  EXPECT_COLOR_NEAR(windowPixel(10, 60), BLACK);
+  BeginScissorMode(100, 100, -5, 10);  // negative width: nothing passes
+  DrawRectangle(0, 0, width, height, GREEN);
+  EndScissorMode();
+  EXPECT_COLOR_NEAR(windowPixel(100, 105), BLACK);
+}
+
+TEST_F(Textures, ClearAlsoClearsDepthWithTheMaskOff) {
+  Camera3D cam{{0, 0, 8}, {0, 0, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE};
+  BeginMode3D(cam);
+  DrawCubeV({0, 0, 1}, {2, 2, 2}, RED);  // near: fills the depth buffer in the middle
+  EndMode3D();
+  rlDisableDepthMask();
+  ClearBackground(BLACK);
+  rlEnableDepthMask();
+  BeginMode3D(cam);
+  DrawCubeV({0, 0, -1}, {1, 1, 1}, GREEN);  // farther than the cleared cube was
+  EndMode3D();
+  EXPECT_COLOR_NEAR(windowPixel(width / 2, height / 2), GREEN);
+}
+
+TEST_F(Textures, AlphaBlendAppliesToDestinationAlphaToo) {
+  RenderTexture2D rt = LoadRenderTexture(4, 4);
+  BeginTextureMode(rt);
+  ClearBackground(Color{0, 0, 255, 255});
+  DrawRectangle(0, 0, 4, 4, Color{255, 0, 0, 128});
+  EndTextureMode();
+  // One blend function for colour and alpha: a = 0.5 * 0.5 + 1 * 0.5.
+  EXPECT_COLOR_NEAR(gfxtest::texel(rt.texture, 1, 1), (Color{128, 0, 127, 191}));
+  UnloadRenderTexture(rt);
+}
+
+class Shaders : public GlTest {};
+
+TEST_F(Shaders, FailedShaderGetsIdZeroAndDrawsAsDefault) {
+  testing::internal::CaptureStderr();
+  Shader bad = LoadShaderFromMemory(nullptr, "#version 330\nthis does not compile");
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(bad.id, 0u);
+  ASSERT_NE(bad.locs, nullptr);
+  for (int i = 0; i < MAX_SHADER_LOCATIONS; i++) EXPECT_EQ(bad.locs[i], -1);
+  EXPECT_NE(log.find("compile"), std::string::npos);
+  BeginShaderMode(bad);
+  DrawRectangle(0, 0, 10, 10, RED);
+  EndShaderMode();
+  EXPECT_COLOR_NEAR(windowPixel(5, 5), RED);
+  EXPECT_EQ(GetShaderLocation(bad, "anything"), -1);
+  SetShaderValue(bad, 0, "x", SHADER_UNIFORM_INT);  // harmless
+  UnloadShader(bad);
+}
+
+TEST_F(Shaders, LocationsUniformsAndSharedTable) {
+  const char* fs = R"(#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec3 tints[2];
+uniform float gain;
+uniform int pick;
+out vec4 finalColor;
+void main() { finalColor = vec4(tints[pick] * gain, 1.0) * fragColor; }
+)";
+  Shader s = LoadShaderFromMemory(nullptr, fs);
+  ASSERT_NE(s.id, 0u);
+  EXPECT_GE(s.locs[SHADER_LOC_MATRIX_MVP], 0);
+  EXPECT_GE(s.locs[SHADER_LOC_VERTEX_POSITION], 0);
+  EXPECT_EQ(s.locs[SHADER_LOC_MATRIX_MODEL], -1);
+  int tints = GetShaderLocation(s, "tints");
+  EXPECT_GE(tints, 0);
+  EXPECT_EQ(GetShaderLocation(s, "tints[0]"), tints);
+  EXPECT_EQ(GetShaderLocation(s, "missing"), -1);
+
+  Shader copy = s;
+  copy.locs[16] = 1234;
+  EXPECT_EQ(s.locs[16], 1234) << "every copy shares the table";
+  copy.locs[16] = -1;
+
+  const float values[6] = {1, 0, 0, 0, 0.5f, 1};
+  const float gain = 0.8f;
+  const int pick = 1;
+  SetShaderValueV(s, tints, values, SHADER_UNIFORM_VEC3, 2);
+  SetShaderValue(s, GetShaderLocation(s, "gain"), &gain, SHADER_UNIFORM_FLOAT);
+  SetShaderValue(s, GetShaderLocation(s, "pick"), &pick, SHADER_UNIFORM_INT);
+  BeginShaderMode(s);
+  DrawRectangle(0, 0, 10, 10, WHITE);
+  EndShaderMode();
+  EXPECT_COLOR_NEAR(windowPixel(5, 5), (Color{0, 102, 204, 255}));
+
+  // Setting a value on the batch's shader draws what was submitted before with the old value.
+  BeginShaderMode(s);
+  DrawRectangle(20, 0, 10, 10, WHITE);
+  const int first = 0;
+  SetShaderValue(s, GetShaderLocation(s, "pick"), &first, SHADER_UNIFORM_INT);
+  DrawRectangle(40, 0, 10, 10, WHITE);
+  EndShaderMode();
+  EXPECT_COLOR_NEAR(windowPixel(25, 5), (Color{0, 102, 204, 255}));
+  EXPECT_COLOR_NEAR(windowPixel(45, 5), (Color{204, 0, 0, 255}));
+  UnloadShader(s);
+}
+
+}  // namespace
