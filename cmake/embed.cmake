@@ -1,9 +1,10 @@
-# vorn_embed_store(TARGET <target> NAME <name> DIR <folder>)
+# vorn_embed_store(TARGET <target> NAME <name> DIR <folder> [PREFIX <path>])
 #
 # Compiles every file under <folder> (relative to the calling CMakeLists.txt) into <target> as
 # one read-only store, reached through `const vorn::embed::Store& vorn::embed::<Name>Store()`
 # declared in "embed/<name>_store.h" (<Name> is <name> with its first letter in capitals, so
-# "models" gives ModelsStore()). Store paths are relative to <folder> with "/" separators.
+# "models" gives ModelsStore()). Store paths are relative to <folder> with "/" separators,
+# under <path> when PREFIX is given (DIR data PREFIX data: "data/texture.json").
 # Names beginning with "." (files or folders) are left out, so a ".gitkeep" can hold an
 # otherwise empty folder; an empty or missing folder gives an empty store.
 #
@@ -11,12 +12,15 @@
 # an OBJECT_DEPENDS, so editing data rebuilds the store; the file list is globbed again at
 # build time (CONFIGURE_DEPENDS), so adding or removing a file regenerates it.
 function(vorn_embed_store)
-  cmake_parse_arguments(E "" "TARGET;NAME;DIR" "" ${ARGN})
+  cmake_parse_arguments(E "" "TARGET;NAME;DIR;PREFIX" "" ${ARGN})
   if(NOT E_TARGET OR NOT E_NAME OR NOT E_DIR)
     message(FATAL_ERROR "vorn_embed_store needs TARGET, NAME and DIR")
   endif()
   if(NOT E_NAME MATCHES "^[a-z][A-Za-z0-9]*$")
     message(FATAL_ERROR "vorn_embed_store: NAME \"${E_NAME}\" must be a lowerCamel identifier")
+  endif()
+  if(E_PREFIX AND NOT E_PREFIX MATCHES "^[^/]+(/[^/]+)*$")
+    message(FATAL_ERROR "vorn_embed_store: PREFIX \"${E_PREFIX}\" must be a relative path without a trailing \"/\"")
   endif()
   get_filename_component(dir "${E_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
 
@@ -52,7 +56,11 @@ function(vorn_embed_store)
     # The same escapes serve the assembler's strings and C++ literals.
     string(REPLACE "\\" "\\\\" quotedPath "${path}")
     string(REPLACE "\"" "\\\"" quotedPath "${quotedPath}")
-    string(REPLACE "\\" "\\\\" quotedName "${f}")
+    set(storePath "${f}")
+    if(E_PREFIX)
+      set(storePath "${E_PREFIX}/${f}")
+    endif()
+    string(REPLACE "\\" "\\\\" quotedName "${storePath}")
     string(REPLACE "\"" "\\\"" quotedName "${quotedName}")
     string(APPEND asm
       "\t.balign 16\n"

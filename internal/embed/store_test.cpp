@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "embed/nothing_store.h"
+#include "embed/prefixed_store.h"
 #include "embed/testdata_store.h"
 
 namespace vorn::embed {
@@ -117,6 +118,15 @@ TEST(Store, AStoreWithNoFilesWorks) {
   EXPECT_FALSE(s.Exists("a.txt"));
   EXPECT_FALSE(s.ReadFile("a.txt").Ok());
   EXPECT_FALSE(s.ReadDir("data").Ok());
+}
+
+TEST(Store, APrefixPutsTheFolderUnderAPath) {
+  const Store& s = PrefixedStore();
+  EXPECT_EQ(s.ReadDir(".").ValueOr({}), (Entries{{"data", true}}));
+  EXPECT_EQ(s.ReadDir("data").ValueOr({}), (Entries{{"sounds", true}}));
+  EXPECT_EQ(s.ReadDir("data/sounds").ValueOr({}), (Entries{{"SOUND_MAP.csv", false}, {"combat", true}}));
+  EXPECT_EQ(s.ReadFile("data/sounds/combat/hit_1.wav").ValueOr("?"), "RIFF-not-really");
+  EXPECT_FALSE(s.Exists("sounds/SOUND_MAP.csv"));
 }
 
 }  // namespace
