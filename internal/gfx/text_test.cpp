@@ -282,7 +282,9 @@ TEST_F(TextTest, UnreadableFontsLoadEmptyAndDrawWithTheDefaultFont) {
     EXPECT_EQ(f.glyphCount, 0);
     UnloadFont(f);
   }
-  EXPECT_NE(LoadFontFromMemory(".TTF", ttf.data(), static_cast<int>(ttf.size()), 16, nullptr, 0).texture.id, 0u);
+  Font upper = LoadFontFromMemory(".TTF", ttf.data(), static_cast<int>(ttf.size()), 16, nullptr, 0);
+  EXPECT_NE(upper.texture.id, 0u) << "the file type is matched in any case";
+  UnloadFont(upper);
 
   Frame f = drawn([] { DrawTextEx(Font{}, "EE", Vector2{10, 10}, 20, 2, WHITE); });
   Frame d = drawn([] { DrawTextEx(GetFontDefault(), "EE", Vector2{10, 10}, 20, 2, WHITE); });
