@@ -41,21 +41,25 @@ GLuint programOf(const Shader& shader) {
 
 void createBatch() {
   Core& c = coreState;
-  glGenVertexArrays(1, &c.batchVao);
-  glGenBuffers(1, &c.batchVbo);
-  glBindVertexArray(c.batchVao);
-  glBindBuffer(GL_ARRAY_BUFFER, c.batchVbo);
-  c.batchVboBytes = 0;
+  glGenVertexArrays(Core::batchBuffers, c.batchVao.data());
+  glGenBuffers(Core::batchBuffers, c.batchVbo.data());
   const GLsizei stride = sizeof(Vertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, x));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, u));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, nx));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Vertex, color));
+  for (int i = 0; i < Core::batchBuffers; i++) {
+    glBindVertexArray(c.batchVao[size_t(i)]);
+    glBindBuffer(GL_ARRAY_BUFFER, c.batchVbo[size_t(i)]);
+    c.batchVboBytes[size_t(i)] = 0;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, x));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, u));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, nx));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void*)offsetof(Vertex, color));
+  }
   glBindVertexArray(0);
+  c.batchNext = 0;
   c.vertices.clear();
   c.vertices.reserve(1 << 16);
   c.calls.clear();
@@ -65,9 +69,10 @@ void createBatch() {
 
 void destroyBatch() {
   Core& c = coreState;
-  if (c.batchVbo) glDeleteBuffers(1, &c.batchVbo);
-  if (c.batchVao) glDeleteVertexArrays(1, &c.batchVao);
-  c.batchVbo = c.batchVao = 0;
+  glDeleteBuffers(Core::batchBuffers, c.batchVbo.data());
+  glDeleteVertexArrays(Core::batchBuffers, c.batchVao.data());
+  c.batchVbo.fill(0);
+  c.batchVao.fill(0);
   c.vertices.clear();
   c.calls.clear();
 }
@@ -149,16 +154,15 @@ void flushBatch() {
     return;
   }
   size_t bytes = c.vertices.size() * sizeof(Vertex);
-  glBindVertexArray(c.batchVao);
-  glBindBuffer(GL_ARRAY_BUFFER, c.batchVbo);
-  if (bytes > c.batchVboBytes) {
-    size_t grow = c.batchVboBytes ? c.batchVboBytes : (size_t(1) << 20);
+  size_t slot = size_t(c.batchNext);
+  c.batchNext = (c.batchNext + 1) % Core::batchBuffers;
+  glBindVertexArray(c.batchVao[slot]);
+  glBindBuffer(GL_ARRAY_BUFFER, c.batchVbo[slot]);
+  if (bytes > c.batchVboBytes[slot]) {
+    size_t grow = c.batchVboBytes[slot] ? c.batchVboBytes[slot] : (size_t(1) << 20);
     while (grow < bytes) grow *= 2;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grow), nullptr, GL_STREAM_DRAW);
-    c.batchVboBytes = grow;
-  } else {
-    // Orphan the store so the driver need not wait for the previous flush's draws.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(c.batchVboBytes), nullptr, GL_STREAM_DRAW);
+    c.batchVboBytes[slot] = grow;
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), c.vertices.data());
 

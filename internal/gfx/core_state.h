@@ -79,8 +79,13 @@ struct Core {
   // GL objects owned by the layer.
   GLuint whiteTexture = 0;
   Shader defaultShader{0, nullptr};
-  GLuint batchVao = 0, batchVbo = 0;
-  size_t batchVboBytes = 0;
+  // A small ring of vertex buffers, each refilled in place in turn: re-specifying one store
+  // per flush (orphaning) makes software GL allocate and fault in fresh pages every time.
+  static constexpr int batchBuffers = 4;
+  std::array<GLuint, batchBuffers> batchVao{};
+  std::array<GLuint, batchBuffers> batchVbo{};
+  std::array<size_t, batchBuffers> batchVboBytes{};
+  int batchNext = 0;
 
   // The batch.
   std::vector<Vertex> vertices;
