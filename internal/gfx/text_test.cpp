@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "gfx_testing.h"
 #include <epoxy/gl.h>
 
 #pragma GCC diagnostic push
@@ -70,7 +71,7 @@ Ink inkOf(const Frame& f, int x0 = 0, int y0 = 0, int x1 = screenW, int y1 = scr
   for (int y = y0; y < y1; y++) {
     for (int x = x0; x < x1; x++) {
       Color c = f.at(x, y);
-      if (c.r < 128) continue;
+      if (std::max({c.r, c.g, c.b}) < 128) continue;
       ink.left = std::min(ink.left, x);
       ink.right = std::max(ink.right, x);
       ink.top = std::min(ink.top, y);
@@ -351,23 +352,41 @@ TEST_F(TextTest, DrawTextScalesTheDefaultFontWithWholePixelSpacing) {
   }
 }
 
-TEST_F(TextTest, FrameRateCounterIsRedBeforeTheFirstFrame) {
-  Frame f = drawn([] { DrawFPS(10, 10); });
-  Ink ink = inkOf(f);
-  ASSERT_TRUE(ink.any());
-  Color c = f.at(ink.left, ink.top);
-  for (int y = ink.top; y <= ink.bottom; y++) {
-    for (int x = ink.left; x <= ink.right; x++) {
-      if (f.at(x, y).r >= 128) c = f.at(x, y);
+// The frame-rate counter: "%2i FPS" in the default font at 20, coloured by the rate.
+TEST_F(TextTest, FrameRateCounterIsColouredByTheRate) {
+  gfxtest::useVirtualClock();
+  struct Case {
+    int fps;  // 0: before the first frame
+    Color want;
+    const char* label;
+  } cases[] = {{0, RED, " 0 FPS"}, {60, LIME, "60 FPS"}, {30, LIME, "30 FPS"},
+               {29, ORANGE, "29 FPS"}, {15, ORANGE, "15 FPS"}, {10, RED, "10 FPS"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fps);
+    if (c.fps > 0) {
+      SetTargetFPS(c.fps);
+      for (int i = 0; i < 40; i++) drawn([] {});
+      ASSERT_EQ(GetFPS(), c.fps);
     }
+    Frame f = drawn([] { DrawFPS(10, 10); });
+    Frame label = drawn([&] { DrawText(c.label, 10, 10, 20, WHITE); });
+    Ink ink = inkOf(f);
+    Ink expected = inkOf(label);
+    ASSERT_TRUE(ink.any());
+    EXPECT_EQ(ink.left, expected.left);
+    EXPECT_EQ(ink.right, expected.right);
+    EXPECT_EQ(ink.count, expected.count);
+    Color lit = BLACK;
+    for (int y = ink.top; y <= ink.bottom; y++) {
+      for (int x = ink.left; x <= ink.right; x++) {
+        if (f.at(x, y).g > lit.g || f.at(x, y).r > lit.r) lit = f.at(x, y);
+      }
+    }
+    EXPECT_NEAR(lit.r, c.want.r, 3);
+    EXPECT_NEAR(lit.g, c.want.g, 3);
+    EXPECT_NEAR(lit.b, c.want.b, 3);
   }
-  EXPECT_NEAR(c.r, RED.r, 3);
-  EXPECT_NEAR(c.g, RED.g, 3);
-  EXPECT_NEAR(c.b, RED.b, 3);
-  // " 0 FPS" in the default font at 20: five glyphs after a leading space.
-  Vector2 box = MeasureTextEx(GetFontDefault(), " 0 FPS", 20, 2);
-  EXPECT_LE(ink.right, 10 + box.x);
-  EXPECT_GE(ink.left, 10 + 2 * GetFontDefault().recs[0].width);
+  gfxtest::restoreDefaults();
 }
 
 }  // namespace
