@@ -181,8 +181,8 @@ void freeFont(Font font) {
 
 Font LoadFontFromMemory(const char* fileType, const unsigned char* fileData, int dataSize, int fontSize,
                         const int* codepoints, int codepointCount) {
-  if (!typeIsFont(fileType) || fileData == nullptr || dataSize <= 0 || fontSize <= 0) return Font{};
-  int offset = stbtt_GetFontOffsetForIndex(fileData, 0);
+  if (!typeIsFont(fileType) || fileData == nullptr || dataSize < 16 || fontSize <= 0) return Font{};
+  int offset = stbtt_GetFontOffsetForIndex(fileData, 0);  // reads the first 16 bytes at most
   stbtt_fontinfo info;
   if (!tableDirectoryFits(fileData, dataSize, offset) || !stbtt_InitFont(&info, fileData, offset)) {
     std::fprintf(stderr, "font: unreadable font data\n");
