@@ -19,11 +19,16 @@ function(vorn_module name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE vorn_${name} ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    set(labels ${name} ${M_TEST_LABELS})
+    # One label per test: gtest_discover_tests flattens a list of labels into separate
+    # properties, so a module's tests carry its TEST_LABELS (e.g. `gl`) or else its name.
+    set(label ${name})
+    if(M_TEST_LABELS)
+      set(label ${M_TEST_LABELS})
+    endif()
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}."
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      PROPERTIES LABELS ${label} ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   endif()
 endfunction()
 
