@@ -42,9 +42,12 @@ LogKind classifyMessage(std::string_view s) {
   return LogNeutral;
 }
 
-void note(GameState& gs, std::string_view s) {
-  if (s.empty()) return;
-  gs.Message = std::string(s);
+void note(GameState& gs, std::string_view text) {
+  if (text.empty()) return;
+  // Own the text first: it may point into the state itself (the latest message or a log
+  // line), which the steps below replace.
+  const std::string s(text);
+  gs.Message = s;
   const LogKind kind = classifyMessage(s);
   const SoundEvent event = classifySoundEvent(s);
   if (event != SoundNone) {
@@ -55,7 +58,7 @@ void note(GameState& gs, std::string_view s) {
     ++gs.messages.back().Count;
     return;
   }
-  gs.messages.push_back(LogEntry{std::string(s), kind, 1});
+  gs.messages.push_back(LogEntry{s, kind, 1});
   if (static_cast<int64_t>(gs.messages.size()) > maxLogLines)
     gs.messages.erase(gs.messages.begin(), gs.messages.end() - maxLogLines);
 }

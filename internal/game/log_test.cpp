@@ -83,6 +83,20 @@ TEST(MessageLog, RepeatsFoldButStillSound) {
             (std::vector<std::string>{"You hit the rat. (x3)", "You wait.", "You hit the rat."}));
 }
 
+// A caller may hand the log a text the state itself holds (the latest message, a log
+// line); the log must not read it after replacing that text.
+TEST(MessageLog, RelogsTextHeldByTheState) {
+  GameState gs;
+  const std::string text = "You sense the Sunsplinter somewhere on this level...";
+  note(gs, text);
+  note(gs, gs.Message);
+  Log(gs, gs.messages.back().Text);
+  ASSERT_EQ(gs.messages.size(), 1u);
+  EXPECT_EQ(gs.messages[0].Text, text);
+  EXPECT_EQ(gs.messages[0].Count, 3);
+  EXPECT_EQ(gs.Message, text);
+}
+
 TEST(MessageLog, KeepsTheLastHundredLines) {
   GameState gs;
   for (int i = 0; i < 101; ++i) note(gs, "message " + std::to_string(i));
