@@ -128,9 +128,11 @@ void updateFOV(GameState& gs) {
 
 const std::vector<std::vector<bool>>& Visible(const GameState& gs) { return gs.visible; }
 
-bool tileVisible(const GameState& gs, int64_t x, int64_t y) {
-  if (y < 0 || y >= static_cast<int64_t>(gs.visible.size())) return false;
-  const auto& row = gs.visible[static_cast<size_t>(y)];
+bool tileVisible(const GameState& gs, int64_t x, int64_t y) { return inFOV(gs.visible, x, y); }
+
+bool inFOV(const std::vector<std::vector<bool>>& vis, int64_t x, int64_t y) {
+  if (y < 0 || y >= static_cast<int64_t>(vis.size())) return false;
+  const auto& row = vis[static_cast<size_t>(y)];
   if (x < 0 || x >= static_cast<int64_t>(row.size())) return false;
   return row[static_cast<size_t>(x)];
 }

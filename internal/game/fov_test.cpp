@@ -83,6 +83,9 @@ TEST(Fov, MapEdgeBlocksAndNothingOutsideIsVisible) {
   EXPECT_FALSE(set.contains({0, -1}));
   EXPECT_FALSE(tileVisible(gs, -1, 0));
   EXPECT_FALSE(tileVisible(gs, 0, 5));
+  EXPECT_FALSE(inFOV({}, 0, 0));
+  EXPECT_FALSE(inFOV({{true}, {}}, 0, 1));  // a short row ends the grid there
+  EXPECT_TRUE(inFOV({{true}, {}}, 0, 0));
 }
 
 TEST(Fov, SeenCellsAreRememberedAfterMovingAway) {

@@ -66,6 +66,9 @@ const std::vector<std::vector<bool>>& Visible(const GameState& gs);
 // (x, y) lies inside the current view grid and is visible.
 bool tileVisible(const GameState& gs, int64_t x, int64_t y);
 
+// Row y lies within the visibility grid, column x within that row, and the cell is visible.
+bool inFOV(const std::vector<std::vector<bool>>& vis, int64_t x, int64_t y);
+
 std::vector<std::vector<bool>> newBoolGrid(int64_t width, int64_t height);
 bool gridMatches(const std::vector<std::vector<bool>>& grid, int64_t width, int64_t height);
 
