@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -63,6 +64,24 @@ void createWhiteTexture() {
   core().whiteTexture = id;
 }
 
+// An X server that has just lost its last client resets and refuses connections for a
+// moment (Xvfb between two short-lived programs does this): when a display is named, try
+// again for up to half a second before giving up.
+bool initGlfw() {
+  constexpr int attempts = 10;
+  const bool displayNamed = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  for (int i = 0; i < attempts; i++) {
+    glfwSetErrorCallback(i + 1 < attempts && displayNamed ? nullptr : onGlfwError);
+    if (glfwInit()) {
+      glfwSetErrorCallback(onGlfwError);
+      return true;
+    }
+    if (!displayNamed) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 }  // namespace
 
 PlatformHooks& hooks() { return platformHooks; }
@@ -78,8 +97,7 @@ void SetConfigFlags(unsigned int flags) { core().configFlags = flags; }
 void InitWindow(int width, int height, const char* title) {
   Core& c = core();
   if (c.window != nullptr) return;
-  glfwSetErrorCallback(onGlfwError);
-  if (!glfwInit()) {
+  if (!initGlfw()) {
     std::fprintf(stderr, "gfx: cannot initialise GLFW (no display?)\n");
     return;
   }
