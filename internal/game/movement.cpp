@@ -18,14 +18,6 @@ namespace vorn::game {
 
 namespace {
 
-// The first level item lying on the player's cell, or -1.
-int64_t itemIndexAtPlayer(const GameState& gs) {
-  const auto& items = gs.CurrentLevel.Items;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].Position == gs.Player.Position) return static_cast<int64_t>(i);
-  return -1;
-}
-
 void offerPickupEgg(GameState& gs, const std::string& name) {
   EggContext ctx;
   ctx.Trigger = EggPickup;
@@ -34,9 +26,17 @@ void offerPickupEgg(GameState& gs, const std::string& name) {
   maybeEgg(gs, ctx);
 }
 
-// What the player finds on arriving: gold taken, shop goods priced, an item picked up under
-// the auto-pickup rules or described.
-void reportArrivedItem(GameState& gs, int64_t index) {
+}  // namespace
+
+int64_t itemIndexAtPlayer(const GameState& gs) {
+  const auto& items = gs.CurrentLevel.Items;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].Position == gs.Player.Position) return static_cast<int64_t>(i);
+  return -1;
+}
+
+void pickupArrivedItem(GameState& gs, int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(gs.CurrentLevel.Items.size())) return;
   auto& items = gs.CurrentLevel.Items;
   const PlacedItem placed = items[static_cast<size_t>(index)];
   const Item& item = placed.Item;
@@ -68,8 +68,6 @@ void reportArrivedItem(GameState& gs, int64_t index) {
   note(gs, "You see " + item.Name + (delta.empty() ? "" : " (" + delta + ")") + " here. " +
                hint(gs, HintPickup));
 }
-
-}  // namespace
 
 std::string roomLore(RoomKind kind) {
   switch (kind) {
@@ -151,7 +149,7 @@ bool movePlayer(GameState& gs, int64_t dx, int64_t dy) {
     checkTileInteraction(gs, next.X, next.Y);
     return true;
   }
-  reportArrivedItem(gs, item);
+  pickupArrivedItem(gs, item);
   return true;
 }
 

@@ -23,6 +23,12 @@ std::string roomLore(RoomKind kind);
 // The kind of the first special room containing (x, y), bounds included.
 RoomKind specialRoomKindAt(const GameState& gs, int64_t x, int64_t y);
 
+// The first level item lying on the player's cell, or -1.
+int64_t itemIndexAtPlayer(const GameState& gs);
+// What the player finds on arriving where level item `index` lies: gold taken, shop goods
+// priced, an item picked up under the auto-pickup rules or described.
+void pickupArrivedItem(GameState& gs, int64_t index);
+
 // A move command in direction (dx, dy), each -1, 0 or 1; true when a turn was taken.
 bool MovePlayer(GameState& gs, int64_t dx, int64_t dy);
 // The step itself, without the end of the turn; true when something happened.
