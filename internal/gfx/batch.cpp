@@ -238,16 +238,19 @@ void rlScalef(float x, float y, float z) {
 }
 
 void rlEnableDepthMask() {
+  if (!windowReady()) return;
   flushBatch();
   glDepthMask(GL_TRUE);
 }
 
 void rlDisableDepthMask() {
+  if (!windowReady()) return;
   flushBatch();
   glDepthMask(GL_FALSE);
 }
 
 void rlSetCullFace(int mode) {
+  if (!windowReady()) return;
   flushBatch();
   glEnable(GL_CULL_FACE);
   glCullFace(mode == rlCullFront ? GL_FRONT : GL_BACK);
@@ -255,7 +258,7 @@ void rlSetCullFace(int mode) {
 
 void BeginBlendMode(int mode) {
   Core& c = core();
-  if (mode == c.blendMode) return;
+  if (mode == c.blendMode || !windowReady()) return;
   flushBatch();
   c.blendMode = mode;
   glBlendEquation(GL_FUNC_ADD);
@@ -270,6 +273,7 @@ void EndBlendMode() { BeginBlendMode(BLEND_ALPHA); }
 
 void BeginScissorMode(int x, int y, int width, int height) {
   Core& c = core();
+  if (!windowReady()) return;
   flushBatch();
   if (width < 0) width = 0;
   if (height < 0) height = 0;
@@ -286,12 +290,14 @@ void BeginScissorMode(int x, int y, int width, int height) {
 }
 
 void EndScissorMode() {
+  if (!windowReady()) return;
   flushBatch();
   glDisable(GL_SCISSOR_TEST);
 }
 
 void BeginMode3D(Camera3D camera) {
   Core& c = core();
+  if (!windowReady()) return;
   flushBatch();
   c.projection2D = c.projection;
   float aspect = c.targetH > 0 ? float(c.targetW) / float(c.targetH) : 1.0f;
@@ -304,6 +310,7 @@ void BeginMode3D(Camera3D camera) {
 
 void EndMode3D() {
   Core& c = core();
+  if (!windowReady()) return;
   flushBatch();
   c.projection = c.projection2D;
   c.modelview = glm::mat4(1.0f);

@@ -166,3 +166,36 @@ TEST_F(WindowTest, BorderlessToggleRestoresAndCursorShapesAreHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a window every call is a harmless no-op (the program may fail to open one).
+TEST(NoWindow, CallsDoNothing) {
+  ASSERT_FALSE(gfxi::windowReady());
+  BeginDrawing();
+  ClearBackground(BLACK);
+  BeginMode3D(Camera3D{{0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE});
+  rlDisableDepthMask();
+  BeginBlendMode(BLEND_ADDITIVE);
+  rlSetCullFace(rlCullFront);
+  DrawCubeV({0, 0, 0}, {1, 1, 1}, RED);
+  DrawSphere({0, 0, 0}, 1, RED);
+  EndBlendMode();
+  rlEnableDepthMask();
+  EndMode3D();
+  BeginScissorMode(0, 0, 10, 10);
+  DrawRectangle(0, 0, 10, 10, RED);
+  EndScissorMode();
+  Model m = LoadModelFromMesh(GenMeshCube(1, 1, 1));
+  DrawModelEx(m, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+  UnloadModel(m);
+  Shader s = LoadShaderFromMemory(nullptr, nullptr);
+  EXPECT_EQ(s.id, 0u);
+  UnloadShader(s);
+  EXPECT_EQ(LoadRenderTexture(8, 8).id, 0u);
+  EndDrawing();
+  EXPECT_EQ(GetScreenWidth(), 0);
+  EXPECT_DOUBLE_EQ(GetTime(), 0.0);
+}
+
+}  // namespace

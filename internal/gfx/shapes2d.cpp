@@ -34,14 +34,27 @@ void submit(const std::vector<Vertex>& v, BatchMode mode = BatchTriangles, unsig
   batchVertices(mode, tex, v.data(), int(v.size()));
 }
 
+// Two triangles on the stack, for quads: the interface draws thousands of them a frame.
+struct QuadTris {
+  Vertex v[6];
+  int n = 0;
+  void tri(Vertex a, Vertex b, Vertex c) {
+    float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (cross > 0) std::swap(b, c);
+    v[n++] = a;
+    v[n++] = b;
+    v[n++] = c;
+  }
+  void submit(unsigned tex = 0) { batchVertices(BatchTriangles, tex, v, n); }
+};
+
 void quad(float x, float y, float w, float h, Color tl, Color bl, Color br, Color tr) {
   if (w == 0 || h == 0) return;
-  std::vector<Vertex> v;
-  v.reserve(6);
+  QuadTris q;
   Vertex a = v2(x, y, tl), b = v2(x, y + h, bl), c = v2(x + w, y + h, br), d = v2(x + w, y, tr);
-  tri(v, a, b, c);
-  tri(v, a, c, d);
-  submit(v);
+  q.tri(a, b, c);
+  q.tri(a, c, d);
+  q.submit();
 }
 
 void rect(float x, float y, float w, float h, Color c) { quad(x, y, w, h, c, c, c, c); }
@@ -205,10 +218,10 @@ void DrawLineEx(Vector2 a, Vector2 b, float thick, Color color) {
   float nx = -dy / len * thick / 2, ny = dx / len * thick / 2;
   Vertex p0 = v2(a.x + nx, a.y + ny, color), p1 = v2(a.x - nx, a.y - ny, color);
   Vertex p2 = v2(b.x - nx, b.y - ny, color), p3 = v2(b.x + nx, b.y + ny, color);
-  std::vector<Vertex> v;
-  tri(v, p0, p1, p2);
-  tri(v, p0, p2, p3);
-  submit(v);
+  QuadTris q;
+  q.tri(p0, p1, p2);
+  q.tri(p0, p2, p3);
+  q.submit();
 }
 
 void DrawTexturePro(Texture2D t, Rectangle src, Rectangle dst, Vector2 origin, float rotation,
@@ -235,11 +248,10 @@ void DrawTexturePro(Texture2D t, Rectangle src, Rectangle dst, Vector2 origin, f
     float ry = rotation == 0 ? y : x * s + y * c;
     q[i] = v2(dst.x + rx, dst.y + ry, tint, us[i], vs[i]);
   }
-  std::vector<Vertex> v;
-  v.reserve(6);
-  tri(v, q[0], q[1], q[2]);
-  tri(v, q[0], q[2], q[3]);
-  submit(v, BatchTriangles, t.id);
+  QuadTris tris;
+  tris.tri(q[0], q[1], q[2]);
+  tris.tri(q[0], q[2], q[3]);
+  tris.submit(t.id);
 }
 
 void DrawTextureEx(Texture2D t, Vector2 position, float rotation, float scale, Color tint) {
