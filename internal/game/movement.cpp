@@ -199,7 +199,8 @@ bool SpawnDebugMonster(GameState& gs) {
     note(gs, "(debug) no free tile to spawn on");
     return false;
   }
-  const MonsterKind kind = debugSpawnKinds[gs.debugSpawnIdx % 7];
+  // A count read back from elsewhere could be negative; the cycle position never is.
+  const MonsterKind kind = debugSpawnKinds[((gs.debugSpawnIdx % 7) + 7) % 7];
   gs.debugSpawnIdx += 1;
   Monster m = monsterTemplate(kind);
   scaleMonsterForDepth(m, gs.CurrentLevel.Depth);
