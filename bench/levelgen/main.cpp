@@ -25,11 +25,11 @@ std::string underscored(std::string s) {
 
 void dump(uint64_t seed, int64_t depth) {
   const Level lv = GenerateLevel(MapWidth, MapHeight, depth, seed);
-  std::printf("level depth=%" PRId64 " name=%s start=%" PRId64 ",%" PRId64 " down=%" PRId64 ",%" PRId64
-              " up=%" PRId64 ",%" PRId64 " walls=%" PRId64 " floors=%" PRId64 " orb=%d\n",
-              lv.Depth, underscored(lv.Name).c_str(), lv.Start.X, lv.Start.Y, lv.StairDown.X,
-              lv.StairDown.Y, lv.StairUp.X, lv.StairUp.Y, lv.WallCount, lv.FloorCount,
-              lv.HasOrb ? 1 : 0);
+  std::printf(
+      "level depth=%" PRId64 " name=%s start=%" PRId64 ",%" PRId64 " down=%" PRId64 ",%" PRId64
+      " up=%" PRId64 ",%" PRId64 " walls=%" PRId64 " floors=%" PRId64 " orb=%d\n",
+      lv.Depth, underscored(lv.Name).c_str(), lv.Start.X, lv.Start.Y, lv.StairDown.X,
+      lv.StairDown.Y, lv.StairUp.X, lv.StairUp.Y, lv.WallCount, lv.FloorCount, lv.HasOrb ? 1 : 0);
   for (const auto& row : lv.Tiles) {
     std::string line;
     for (const Tile& t : row) line += t.Type < sizeof tileChars - 1 ? tileChars[t.Type] : '?';

@@ -25,19 +25,20 @@ bool inCells(const OpenGrid& g, int64_t x, int64_t y) {
 
 int64_t manhattan(Position a, Position b) { return abs(a.X - b.X) + abs(a.Y - b.Y); }
 
+// Only called for interior cells, whose eight neighbours all lie on the grid.
 int64_t openNeighbours(const OpenGrid& g, int64_t x, int64_t y) {
-  int64_t n = 0;
-  for (int64_t dy = -1; dy <= 1; ++dy)
-    for (int64_t dx = -1; dx <= 1; ++dx)
-      if ((dx != 0 || dy != 0) && inCells(g, x + dx, y + dy) && g[y + dy][x + dx]) ++n;
-  return n;
+  const uint8_t* above = g[y - 1].data();
+  const uint8_t* row = g[y].data();
+  const uint8_t* below = g[y + 1].data();
+  return above[x - 1] + above[x] + above[x + 1] + row[x - 1] + row[x + 1] + below[x - 1] +
+         below[x] + below[x + 1];
 }
 
 // A cellular pass: a fresh grid, closed outer ring, interior cells ruled by `rule`.
 template <typename Rule>
 OpenGrid cellularPass(const OpenGrid& cells, Rule rule) {
   OpenGrid out(cells.size());
-  for (size_t y = 0; y < cells.size(); ++y) out[y].assign(cells[y].size(), false);
+  for (size_t y = 0; y < cells.size(); ++y) out[y].assign(cells[y].size(), 0);
   const int64_t h = gridH(cells);
   const int64_t w = gridW(cells);
   for (int64_t y = 1; y <= h - 2; ++y)
@@ -57,7 +58,7 @@ int64_t countPassableAround(const TileGrid& tiles, Position p, int64_t radius) {
 
 OpenGrid visitGrid(const TileGrid& tiles) {
   OpenGrid v(tiles.size());
-  for (size_t y = 0; y < tiles.size(); ++y) v[y].assign(tiles[y].size(), false);
+  for (size_t y = 0; y < tiles.size(); ++y) v[y].assign(tiles[y].size(), 0);
   return v;
 }
 
@@ -84,14 +85,14 @@ void seedCaves(OpenGrid& cells, RandGen& rng, int64_t numSeeds, int64_t depth) {
       const int64_t dy = rng.Intn(2 * spread + 1) - spread;
       const int64_t x = cx + dx;
       const int64_t y = cy + dy;
-      if (x >= 2 && x <= w - 2 && y >= 2 && y <= h - 2) cells[y][x] = true;
+      if (x >= 2 && x <= w - 2 && y >= 2 && y <= h - 2) cells[y][x] = 1;
     }
   }
   for (int64_t i = 0; i < numSeeds / 3; ++i) {
     const int64_t x = rng.Intn(w - 6) + 3;
     const int64_t y = rng.Intn(h - 6) + 3;
     // Only a map narrower than 7 cells could put (x, y) outside the grid.
-    if (inCells(cells, x, y)) cells[y][x] = true;
+    if (inCells(cells, x, y)) cells[y][x] = 1;
   }
 }
 
@@ -132,7 +133,7 @@ void carveCaveChambers(OpenGrid& cells, RandGen& rng, int64_t depth) {
         if (x < 2 || x > w - 2 || y < 2 || y > h - 2) continue;
         const int64_t dx = x - centre.X;
         const int64_t dy = y - centre.Y;
-        if (dx * dx + dy * dy <= radius * radius) cells[y][x] = true;
+        if (dx * dx + dy * dy <= radius * radius) cells[y][x] = 1;
       }
     }
   }
@@ -164,9 +165,10 @@ void pruneDeepOpenSpace(TileGrid& tiles, RandGen& rng, int64_t depth) {
 }
 
 std::vector<Position> bfsComponent(const TileGrid& tiles, Position pos, OpenGrid& visited) {
-  static constexpr int64_t dirs[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // up, down, left, right
+  static constexpr int64_t dirs[4][2] = {
+      {0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // up, down, left, right
   std::vector<Position> out;
-  visited[pos.Y][pos.X] = true;
+  visited[pos.Y][pos.X] = 1;
   out.push_back(pos);
   for (size_t head = 0; head < out.size(); ++head) {
     const Position p = out[head];
@@ -174,7 +176,7 @@ std::vector<Position> bfsComponent(const TileGrid& tiles, Position pos, OpenGrid
       const int64_t nx = p.X + d[0];
       const int64_t ny = p.Y + d[1];
       if (!inGrid(tiles, nx, ny) || visited[ny][nx] || !tiles[ny][nx].IsPassable()) continue;
-      visited[ny][nx] = true;
+      visited[ny][nx] = 1;
       out.push_back({nx, ny});
     }
   }
@@ -218,9 +220,8 @@ void carveCorridor(TileGrid& tiles, Position p1, Position p2) {
 }
 
 void ensureConnectivity(TileGrid& tiles) {
-  if (isConnected(tiles)) return;
   for (int attempt = 0; attempt < 50; ++attempt) {
-    if (isConnected(tiles)) return;
+    // The map is connected exactly when it has fewer than two components.
     std::vector<std::vector<Position>> comps;
     OpenGrid visited = visitGrid(tiles);
     for (int64_t y = 0; y < gridH(tiles); ++y)

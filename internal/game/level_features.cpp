@@ -65,8 +65,8 @@ Position pickFarFrom(const std::vector<Position>& floors, Position ref, int64_t 
   return best;
 }
 
-Position chooseStartPosition(Position preferred, const std::vector<Position>& floors,
-                             Position down, Position up, RandGen& rng) {
+Position chooseStartPosition(Position preferred, const std::vector<Position>& floors, Position down,
+                             Position up, RandGen& rng) {
   if (floors.empty()) return noPosition;
   auto isStairs = [&](Position p) { return p == down || p == up; };
 

@@ -25,7 +25,8 @@ std::string numbered(const char* prefix, int64_t n) {
 }  // namespace
 
 std::string levelName(int64_t depth) {
-  if (GetLStyle(depth) == LRooms) return depth <= 1 ? "Surface" : numbered("Dungeon Level", depth - 1);
+  if (GetLStyle(depth) == LRooms)
+    return depth <= 1 ? "Surface" : numbered("Dungeon Level", depth - 1);
   if (depth > 10) return "Depths of Earth";
   return numbered("Cavern Level", depth - 1);
 }
@@ -84,7 +85,7 @@ Level genCaveLevel(int64_t w, int64_t h, int64_t depth, uint64_t runSeed) {
 
   const int64_t rows = std::max<int64_t>(h, 0);
   const int64_t cols = std::max<int64_t>(w, 0);
-  OpenGrid cells(static_cast<size_t>(rows), std::vector<bool>(static_cast<size_t>(cols), false));
+  OpenGrid cells(static_cast<size_t>(rows), std::vector<uint8_t>(static_cast<size_t>(cols), 0));
   seedCaves(cells, cave, caveSeedCount(w, h, depth), depth);
   for (int64_t i = 0; i < smoothingPasses(depth); ++i) cells = smoothCaves(cells);
   for (int64_t i = 0; i < erosionPasses(depth); ++i) cells = erodeCaves(cells);

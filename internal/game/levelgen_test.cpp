@@ -1,5 +1,7 @@
 // Whole levels: properties that hold for every seed and depth, a golden hash that pins the
 // exact levels of a few seeds, and the generation entry's own rules.
+#include "game/levelgen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <sstream>
 
 #include "game/item.h"
-#include "game/levelgen.h"
 #include "game/monster.h"
 #include "levelgen_fixture.h"
 
@@ -44,18 +45,21 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
   int64_t ups = 0;
   int64_t downs = 0;
   int64_t orbs = 0;
-  std::set<uint8_t> allowed = rooms ? std::set<uint8_t>{Floor, Wall, StairDown, StairUp, Corridor,
-                                                        Fountain, Altar, Door, DoorOpen, Rubble}
-                                    : std::set<uint8_t>{Floor, Wall, StairDown, StairUp,
-                                                        DungeonFloor, Moss};
+  std::set<uint8_t> allowed =
+      rooms ? std::set<uint8_t>{Floor,    Wall,  StairDown, StairUp,  Corridor,
+                                Fountain, Altar, Door,      DoorOpen, Rubble}
+            : std::set<uint8_t>{Floor, Wall, StairDown, StairUp, DungeonFloor, Moss};
   if (!rooms && depth > 10) allowed.insert(Lava);
   if (depth == bottomDepth) allowed.insert(Orb);
   for (int64_t y = 0; y < H; ++y) {
     for (int64_t x = 0; x < W; ++x) {
       const uint8_t t = lv.Tiles[y][x].Type;
       const bool border = x == 0 || y == 0 || x == W - 1 || y == H - 1;
-      if (border && t != Wall) fault("open border cell " + std::to_string(x) + "," + std::to_string(y));
-      if (!allowed.count(t)) fault("tile kind " + std::to_string(t) + " at " + std::to_string(x) + "," + std::to_string(y));
+      if (border && t != Wall)
+        fault("open border cell " + std::to_string(x) + "," + std::to_string(y));
+      if (!allowed.count(t))
+        fault("tile kind " + std::to_string(t) + " at " + std::to_string(x) + "," +
+              std::to_string(y));
       if (t == Lava && (x < 2 || y < 2)) fault("lava next to the border");
       walls += t == Wall;
       ups += t == StairUp;
@@ -90,7 +94,8 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     fault("no start");
     return faults;
   }
-  if (lv.Start == lv.StairUp || lv.Start == lv.StairDown || !lv.Tiles[lv.Start.Y][lv.Start.X].IsPassable())
+  if (lv.Start == lv.StairUp || lv.Start == lv.StairDown ||
+      !lv.Tiles[lv.Start.Y][lv.Start.X].IsPassable())
     fault("start on stairs or on closed ground");
   std::vector<std::vector<bool>> seen(H, std::vector<bool>(W, false));
   std::deque<Position> queue{lv.Start};
@@ -120,7 +125,8 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     if (r.X1 < 1 || r.Y1 < 1 || r.X2 > W - 2 || r.Y2 > H - 2) fault("room touches the border");
     const int64_t rw = r.X2 - r.X1 + 1;
     const int64_t rh = r.Y2 - r.Y1 + 1;
-    if (rw < cfg.minRoomSize || rw > cfg.maxRoomSize || rh < cfg.minRoomSize || rh > cfg.maxRoomSize)
+    if (rw < cfg.minRoomSize || rw > cfg.maxRoomSize || rh < cfg.minRoomSize ||
+        rh > cfg.maxRoomSize)
       fault("room size");
     for (size_t j = i + 1; j < lv.Rooms.size(); ++j)
       if (r.intersects(lv.Rooms[j], 1)) fault("rooms closer than two walls");
@@ -142,7 +148,8 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
       const bool ns = lv.Tiles[y - 1][x].Type == Wall && lv.Tiles[y + 1][x].Type == Wall;
       const bool we = lv.Tiles[y][x - 1].Type == Wall && lv.Tiles[y][x + 1].Type == Wall;
       bool besideRoom = false;
-      for (Position q : {Position{x, y - 1}, Position{x, y + 1}, Position{x - 1, y}, Position{x + 1, y}})
+      for (Position q :
+           {Position{x, y - 1}, Position{x, y + 1}, Position{x - 1, y}, Position{x + 1, y}})
         for (const Room& r : lv.Rooms) besideRoom = besideRoom || r.Contains(q);
       if (!(ns || we) || !besideRoom) fault("door not between walls beside a room");
     }
@@ -153,7 +160,8 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
       continue;
     }
     int64_t lit = 0;
-    for (Position q : {Position{t.X, t.Y - 1}, Position{t.X, t.Y + 1}, Position{t.X - 1, t.Y}, Position{t.X + 1, t.Y}}) {
+    for (Position q : {Position{t.X, t.Y - 1}, Position{t.X, t.Y + 1}, Position{t.X - 1, t.Y},
+                       Position{t.X + 1, t.Y}}) {
       if (!inside(q)) continue;
       const uint8_t k = at(q);
       lit += k == Floor || k == DungeonFloor || k == Rubble || k == Moss;
@@ -161,7 +169,8 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     if (lit != 1) fault("torch without exactly one floor neighbour");
     for (int64_t dy = -1; dy <= 1; ++dy)
       for (int64_t dx = -1; dx <= 1; ++dx)
-        if (inside({t.X + dx, t.Y + dy}) && (at({t.X + dx, t.Y + dy}) == Door || at({t.X + dx, t.Y + dy}) == DoorOpen))
+        if (inside({t.X + dx, t.Y + dy}) &&
+            (at({t.X + dx, t.Y + dy}) == Door || at({t.X + dx, t.Y + dy}) == DoorOpen))
           fault("torch beside a door");
   }
 
@@ -171,7 +180,8 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     if (r.Kind == RoomKindShop) shop = &r;
   std::set<std::pair<int64_t, int64_t>> taken;
   auto badCell = [&](Position p) {
-    return !inside(p) || !isItemFloor(at(p)) || p == lv.Start || p == lv.StairUp || p == lv.StairDown;
+    return !inside(p) || !isItemFloor(at(p)) || p == lv.Start || p == lv.StairUp ||
+           p == lv.StairDown;
   };
   int64_t loose = 0;
   int64_t treasure = 0;
@@ -179,7 +189,8 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     if (badCell(it.Position)) fault("item on a bad cell");
     if (!taken.insert({it.Position.X, it.Position.Y}).second) fault("two items on one cell");
     bool inVault = false;
-    for (const Room& r : lv.Rooms) inVault = inVault || (r.Kind == RoomKindVault && r.Contains(it.Position));
+    for (const Room& r : lv.Rooms)
+      inVault = inVault || (r.Kind == RoomKindVault && r.Contains(it.Position));
     if (it.Shop) {
       if (!shop || !shop->Contains(it.Position)) fault("shop goods outside the shop");
       if (it.Item.Kind == ItemKindGold) fault("gold for sale");
@@ -209,10 +220,12 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     if (!standing.insert({m.Position.X, m.Position.Y}).second) fault("two monsters on one cell");
     if (m.Kind == MonsterKindShopkeeper) {
       ++keepers;
-      if (!shop || !shop->Contains(m.Position) || m.Home != m.Position || !m.Peaceful) fault("shopkeeper");
+      if (!shop || !shop->Contains(m.Position) || m.Home != m.Position || !m.Peaceful)
+        fault("shopkeeper");
     } else if (m.Guardian) {
       bool inVault = false;
-      for (const Room& r : lv.Rooms) inVault = inVault || (r.Kind == RoomKindVault && r.Contains(m.Position));
+      for (const Room& r : lv.Rooms)
+        inVault = inVault || (r.Kind == RoomKindVault && r.Contains(m.Position));
       if (!inVault || m.Kind != MonsterKindGolem || m.Name != "vault guardian") fault("guardian");
     } else {
       ++wild;
@@ -372,8 +385,8 @@ TEST(GenerateLevelTest, StyleAndNameByDepth) {
     std::string name;
   };
   const Case cases[] = {
-      {1, true, "Surface"},          {2, true, "Dungeon Level 1"},   {6, true, "Dungeon Level 5"},
-      {7, false, "Cavern Level 6"},  {10, false, "Cavern Level 9"},  {11, false, "Depths of Earth"},
+      {1, true, "Surface"},           {2, true, "Dungeon Level 1"},  {6, true, "Dungeon Level 5"},
+      {7, false, "Cavern Level 6"},   {10, false, "Cavern Level 9"}, {11, false, "Depths of Earth"},
       {15, false, "Depths of Earth"},
   };
   for (const Case& c : cases) {
@@ -411,7 +424,8 @@ TEST(GenerateLevelTest, RoomStartIsSeededFromTheDepthAlone) {
       for (int64_t y = 0; y < MapHeight; ++y)
         for (int64_t x = 0; x < MapWidth; ++x) {
           const uint8_t t = lv.Tiles[y][x].Type;
-          if ((t == Floor || t == Rubble || t == Fountain || t == Altar) && chebyshev({x, y}, lv.StairUp) == 1)
+          if ((t == Floor || t == Rubble || t == Fountain || t == Altar) &&
+              chebyshev({x, y}, lv.StairUp) == 1)
             beside.push_back({x, y});
         }
       if (beside.empty()) continue;
@@ -426,7 +440,8 @@ TEST(GenerateLevelTest, RoomStartIsSeededFromTheDepthAlone) {
 
 TEST(GenerateLevelTest, SmallAndEmptyMapsDoNotReadOutsideTheGrid) {
   for (int64_t depth : {1, 6, 7, 12, 15}) {
-    for (auto [w, h] : {std::pair<int64_t, int64_t>{0, 0}, {1, 1}, {3, 3}, {5, 4}, {8, 8}, {12, 9}}) {
+    for (auto [w, h] :
+         {std::pair<int64_t, int64_t>{0, 0}, {1, 1}, {3, 3}, {5, 4}, {8, 8}, {12, 9}}) {
       const Level lv = GenerateLevel(w, h, depth, 5);
       EXPECT_EQ(static_cast<int64_t>(lv.Tiles.size()), h);
       EXPECT_EQ(lv.WallCount + lv.FloorCount, w * h);

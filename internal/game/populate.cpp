@@ -85,10 +85,10 @@ MonsterKind rollMonsterKind(int64_t depth, RandGen& rng) {
   static const std::vector<Band> shallow = {{42, MonsterKindRat},    {60, MonsterKindBat},
                                             {74, MonsterKindSnake},  {84, MonsterKindCat},
                                             {92, MonsterKindKobold}, {100, MonsterKindGoblin}};
-  static const std::vector<Band> upper = {
-      {20, MonsterKindRat},    {44, MonsterKindBat},   {62, MonsterKindSnake},
-      {70, MonsterKindCat},    {80, MonsterKindKobold}, {90, MonsterKindSlime},
-      {100, MonsterKindGoblin}};
+  static const std::vector<Band> upper = {{20, MonsterKindRat},    {44, MonsterKindBat},
+                                          {62, MonsterKindSnake},  {70, MonsterKindCat},
+                                          {80, MonsterKindKobold}, {90, MonsterKindSlime},
+                                          {100, MonsterKindGoblin}};
   static const std::vector<Band> middle = {{18, MonsterKindBat},
                                            {44, MonsterKindGoblin},
                                            {56, MonsterKindSlime},
@@ -103,9 +103,9 @@ MonsterKind rollMonsterKind(int64_t depth, RandGen& rng) {
                                             {75, MonsterKindTroll},
                                             {100, MonsterKindWraith}};
   const int64_t roll = rng.Intn(100);
-  const std::vector<Band>& bands = depth <= 3   ? shallow
-                                   : depth <= 6 ? upper
-                                   : depth <= 8 ? middle
+  const std::vector<Band>& bands = depth <= 3    ? shallow
+                                   : depth <= 6  ? upper
+                                   : depth <= 8  ? middle
                                    : depth <= 11 ? lower
                                                  : deepest;
   for (const Band& b : bands)

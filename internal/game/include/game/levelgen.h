@@ -96,8 +96,8 @@ std::vector<Position> floorPosList(const TileGrid& tiles);
 std::pair<Position, Position> placeStairs(TileGrid& tiles, uint64_t seed, int64_t depth);
 Position pickFarFrom(const std::vector<Position>& floors, Position ref, int64_t minDist,
                      RandGen& rng);
-Position chooseStartPosition(Position preferred, const std::vector<Position>& floors,
-                             Position down, Position up, RandGen& rng);
+Position chooseStartPosition(Position preferred, const std::vector<Position>& floors, Position down,
+                             Position up, RandGen& rng);
 void scatterDecor(TileGrid& tiles, RandGen& rng, uint8_t decor, int64_t oneIn);
 // rng may be null: every door is then closed.
 void placeDoors(TileGrid& tiles, const std::vector<Room>& rooms, RandGen* rng);
@@ -106,7 +106,7 @@ std::vector<Position> placeTorches(const TileGrid& tiles, const std::vector<Room
 
 // ---- Cavern layout -------------------------------------------------------------------------
 
-using OpenGrid = std::vector<std::vector<bool>>;  // [y][x], true = open
+using OpenGrid = std::vector<std::vector<uint8_t>>;  // [y][x], 1 = open
 
 int64_t caveSeedCount(int64_t w, int64_t h, int64_t depth);
 void seedCaves(OpenGrid& cells, RandGen& rng, int64_t numSeeds, int64_t depth);
