@@ -186,6 +186,9 @@ void DisableCursor() {
   glfwSetCursorPos(c.window, centre.x, centre.y);
   c.input.mouse = c.input.mousePrev = centre;
   glfwSetInputMode(c.window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+  // Once captured, GLFW reports a virtual position: start it at the centre too, so the
+  // first motion is measured from where the frame believes the cursor is.
+  glfwSetCursorPos(c.window, centre.x, centre.y);
   if (glfwRawMouseMotionSupported()) glfwSetInputMode(c.window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
 }
 
