@@ -145,8 +145,8 @@ void connectCorridors(TileGrid& tiles, Position from, Position to, RandGen& rng)
     chamferCorner(tiles, {to.X, midY}, {from.X, to.Y});
     return;
   }
-  const int64_t verticalFirst = rng.Intn(2);
-  if (verticalFirst == 0) {
+  const int64_t firstLeg = rng.Intn(2);  // 0: horizontal first, 1: vertical first
+  if (firstLeg == 0) {
     hRun(tiles, from.Y, from.X, to.X);
     vRun(tiles, to.X, from.Y, to.Y);
     chamferCorner(tiles, {to.X, from.Y}, {from.X, to.Y});

@@ -184,13 +184,10 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
            p == lv.StairDown;
   };
   int64_t loose = 0;
-  int64_t treasure = 0;
+  int64_t stock = 0;
   for (const PlacedItem& it : lv.Items) {
     if (badCell(it.Position)) fault("item on a bad cell");
     if (!taken.insert({it.Position.X, it.Position.Y}).second) fault("two items on one cell");
-    bool inVault = false;
-    for (const Room& r : lv.Rooms)
-      inVault = inVault || (r.Kind == RoomKindVault && r.Contains(it.Position));
     if (it.Shop) {
       if (!shop || !shop->Contains(it.Position)) fault("shop goods outside the shop");
       if (it.Item.Kind == ItemKindGold) fault("gold for sale");
@@ -198,13 +195,13 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     } else if (it.Price != 0) {
       fault("price on loose item");
     }
-    if (!it.Shop) (inVault ? treasure : loose)++;
+    (it.Shop ? stock : loose)++;
   }
+  // depth + 2 random items and three treasures per vault at most; 3 to 5 goods for sale.
   int64_t vaults = 0;
   for (const Room& r : lv.Rooms) vaults += r.Kind == RoomKindVault;
-  if (loose > depth + 2 + 3 * vaults || treasure > depth + 2 + 3 * vaults ||
-      static_cast<int64_t>(lv.Items.size()) > depth + 2 + 3 * vaults + 5)
-    fault("too many items");
+  if (loose > depth + 2 + 3 * vaults) fault("too many items");
+  if (stock > 5) fault("too many goods for sale");
 
   int64_t area = 0;
   for (const auto& row : lv.Tiles)
@@ -233,7 +230,6 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     }
   }
   if (wild > maxWild) fault("too many monsters");
-  if (keepers != (shop ? 1 : 0)) fault("shopkeeper count");
   for (const Room& r : lv.Rooms) {
     if (r.Kind != RoomKindVault) continue;
     int64_t guards = 0;
@@ -241,9 +237,32 @@ std::vector<std::string> levelFaults(const Level& lv, int64_t depth) {
     if (guards != 1) fault("vault without exactly one guardian");
   }
   if (shop) {
-    int64_t stock = 0;
-    for (const PlacedItem& it : lv.Items) stock += it.Shop;
-    if (stock < 1 || stock > 5) fault("shop stock count");
+    // The keeper takes the first shop cell in row order left free by the start, the stairs,
+    // the loose items and the other monsters; the goods take up to 3 to 5 of the rest.
+    std::vector<Position> free;
+    for (int64_t y = shop->Y1; y <= shop->Y2; ++y) {
+      for (int64_t x = shop->X1; x <= shop->X2; ++x) {
+        const Position p{x, y};
+        bool held = !isItemFloor(at(p)) || p == lv.Start || p == lv.StairUp || p == lv.StairDown;
+        for (const PlacedItem& it : lv.Items) held = held || (!it.Shop && it.Position == p);
+        for (const Monster& m : lv.Monsters)
+          held = held || (m.Kind != MonsterKindShopkeeper && m.Position == p);
+        if (!held) free.push_back(p);
+      }
+    }
+    const int64_t spare = static_cast<int64_t>(free.size()) - 1;
+    if (free.size() < 2) {
+      if (keepers != 0 || stock != 0) fault("shop furnished without two free cells");
+    } else {
+      if (keepers != 1) fault("shopkeeper count");
+      for (const Monster& m : lv.Monsters)
+        if (m.Kind == MonsterKindShopkeeper && m.Position != free[0])
+          fault("shopkeeper not on the first free shop cell");
+      if (stock < std::min<int64_t>(3, spare) || stock > std::min<int64_t>(5, spare))
+        fault("shop stock count");
+    }
+  } else if (keepers != 0 || stock != 0) {
+    fault("shopkeeper or goods without a shop");
   }
   return faults;
 }
