@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/item.h"
 #include "game/levelgen.h"
 #include "game/log.h"
+#include "game/monster.h"
 #include "game/state.h"
 #include "render/text.h"
 #include "testlevel.h"
@@ -197,6 +199,286 @@ TEST(Frame, EmptyLevelStillGivesHeaderRulesAndPane) {
   // Without a tile grid the pane wraps at 40 columns.
   EXPECT_EQ(lines[4], "one two three four five six seven eight");
   EXPECT_EQ(lines[5], "nine ten eleven twelve");
+}
+
+// Items, monsters and the player over the tiles, under fog: in view the topmost thing shows
+// in its own colour; remembered cells show tiles and items only, all in 240; unseen cells
+// are blank without escapes.
+TEST(Frame, MapLayersUnderFog) {
+  ColorEnv env;
+  GameState gs = makeState({
+      "#########",
+      "#@.r.gk.#",
+      "#########",
+  });
+  lightAll(gs);
+  auto& mons = gs.CurrentLevel.Monsters;
+  ASSERT_EQ(mons.size(), 3u);
+  mons[0].Glyph = U'r', mons[0].Color = E(94);
+  mons[1].Glyph = U'g', mons[1].Color = E(70);
+  mons[2].Glyph = U'k', mons[2].Color = E(100);
+  game::Item potion = game::potionTemplates().at(0).Item;
+  potion.Glyph = U'!';
+  potion.Color = E(203);
+  auto& items = gs.CurrentLevel.Items;
+  items.push_back(goldAt(1, 1));                                 // under the player
+  items.push_back(goldAt(3, 1));                                 // under the rat
+  items.push_back({potion, game::Position{3, 1}, 0, false});     // the last on a cell wins
+  items.push_back({potion, game::Position{4, 1}, 0, false});     // alone in view
+  items.push_back({potion, game::Position{5, 1}, 0, false});     // remembered, goblin on it
+  gs.visible[1][5] = gs.visible[1][6] = gs.visible[1][7] = false;  // 5, 6 remembered
+  gs.CurrentLevel.Seen[1][7] = false;                              // 7 never seen
+
+  env.plain();
+  EXPECT_EQ(linesOf(mapRows(gs))[1], "#@.r!!. #");
+
+  env.colour();
+  const std::string wall = E(248) + "#" + R;
+  EXPECT_EQ(linesOf(mapRows(gs))[1], wall + B(226) + "@" + R + E(238) + "." + R + E(94) + "r" + R +
+                                         E(203) + "!" + R + E(240) + "!" + R + E(240) + "." + R +
+                                         " " + wall);
+}
+
+// Fog needs both grids shaped like the tile grid; otherwise everything is drawn in view.
+TEST(Frame, MisshapenViewGridsTurnFogOff) {
+  ColorEnv env;
+  env.plain();
+  const std::vector<std::string> rows = {
+      "#######",
+      "#@.#.r#",
+      "#######",
+  };
+  GameState fogged = makeState(rows);
+  EXPECT_EQ(linesOf(mapRows(fogged))[1], "#@.#   ") << "the far side of the wall is unseen";
+
+  GameState shortRows = makeState(rows);
+  shortRows.visible[1].pop_back();
+  EXPECT_EQ(linesOf(mapRows(shortRows))[1], "#@.#.r#");
+
+  GameState fewerRows = makeState(rows);
+  fewerRows.visible.pop_back();
+  EXPECT_EQ(linesOf(mapRows(fewerRows))[1], "#@.#.r#");
+
+  GameState noMemory = makeState(rows);
+  noMemory.CurrentLevel.Seen.clear();
+  EXPECT_EQ(linesOf(mapRows(noMemory))[1], "#@.#.r#");
+}
+
+// A tile row longer than the first runs past the fog grids: its extra cells are drawn as
+// never seen instead of being read beyond the grids. Things off the grid are skipped.
+TEST(Frame, RaggedRowsAndStrayThingsStayInBounds) {
+  ColorEnv env;
+  env.plain();
+  GameState gs = makeState({
+      "#####",
+      "#@..#..",
+      "#####",
+  });
+  lightAll(gs);
+  gs.CurrentLevel.Items.push_back(goldAt(-1, 1));
+  gs.CurrentLevel.Items.push_back(goldAt(6, 0));
+  game::Monster stray = game::monsterTemplate(game::MonsterKindRat);
+  stray.Position = {100, 100};
+  gs.CurrentLevel.Monsters.push_back(stray);
+  const std::vector<std::string> lines = linesOf(mapRows(gs));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "#####");
+  EXPECT_EQ(lines[1], "#@..#  ");
+  EXPECT_EQ(lines[2], "#####");
+}
+
+TEST(Frame, TileGlyphsAndDepthThemes) {
+  struct Case {
+    uint8_t kind;
+    int64_t depth;
+    char32_t glyph;
+    std::string color;
+  };
+  const Case cases[] = {
+      {game::Floor, 1, U'.', E(238)},          {game::Floor, 3, U'.', E(238)},
+      {game::Floor, 4, U'.', E(101)},          {game::Floor, 6, U'.', E(101)},
+      {game::Floor, 7, U'.', E(95)},           {game::Floor, 10, U'.', E(95)},
+      {game::Floor, 11, U'.', E(52)},          {game::Floor, 15, U'.', E(52)},
+      {game::Wall, 3, U'#', E(248)},           {game::Wall, 4, U'#', E(180)},
+      {game::Wall, 7, U'#', E(137)},           {game::Wall, 11, U'#', E(131)},
+      {game::StairDown, 1, U'>', E(231)},      {game::StairUp, 1, U'<', E(231)},
+      {game::Corridor, 12, U'.', E(243)},      {game::Lava, 12, U'~', E(196)},
+      {game::Fountain, 1, U'=', E(39)},        {game::Orb, 15, U'*', B(201)},
+      {game::DungeonFloor, 8, U',', E(95)},    {game::Altar, 1, U'_', E(255)},
+      {game::DriedFountain, 1, U'=', E(240)},  {game::Door, 1, U'+', E(130)},
+      {game::Rubble, 5, U'\'', E(101)},        {game::Moss, 9, U'"', E(65)},
+      {game::DoorOpen, 1, U'/', E(130)},       {15, 11, U'.', E(52)},
+      {255, 4, U'.', E(101)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + " depth " + std::to_string(c.depth));
+    const cellLook look = glyphFor(c.kind, c.depth);
+    EXPECT_EQ(look.glyph, c.glyph);
+    EXPECT_EQ(look.color, c.color);
+  }
+}
+
+TEST(Frame, ColourRules) {
+  struct HpCase {
+    int64_t hp, max, color;
+  };
+  for (const HpCase& c : std::vector<HpCase>{{3, 12, 203},
+                                             {6, 12, 221},
+                                             {7, 12, 77},
+                                             {12, 12, 77},
+                                             {-4, 12, 203},
+                                             {5, 0, 77},
+                                             {5, -3, 77},
+                                             {1, 4, 203},
+                                             {2, 4, 221}})
+    EXPECT_EQ(hpColor(c.hp, c.max), c.color) << c.hp << "/" << c.max;
+
+  EXPECT_EQ(hungerColor("Fed"), 240);
+  EXPECT_EQ(hungerColor("Hungry"), 221);
+  EXPECT_EQ(hungerColor("Satiated"), 77);
+  EXPECT_EQ(hungerColor("Starving"), 203);
+  EXPECT_EQ(hungerColor("Fainting"), 203);
+
+  EXPECT_EQ(logKindColor(game::LogGood), 77);
+  EXPECT_EQ(logKindColor(game::LogBad), 203);
+  EXPECT_EQ(logKindColor(game::LogWarn), 221);
+  EXPECT_EQ(logKindColor(game::LogNeutral), 250);
+  EXPECT_EQ(logKindColor(static_cast<game::LogKind>(9)), 250);
+}
+
+TEST(Frame, HpBar) {
+  struct Case {
+    int64_t hp, max;
+    std::string want;
+  };
+  const int64_t big = INT64_MAX;
+  const Case cases[] = {
+      {10, 30, E(221) + "(###" + E(240) + "-------" + E(221) + ")" + R},
+      {10, 10, E(77) + "(##########" + E(240) + E(77) + ")" + R},
+      {0, 10, E(203) + "(" + E(240) + "----------" + E(203) + ")" + R},
+      {-5, 10, E(203) + "(" + E(240) + "----------" + E(203) + ")" + R},
+      {25, 10, E(77) + "(##########" + E(240) + E(77) + ")" + R},
+      {1, 0, E(77) + "(##########" + E(240) + E(77) + ")" + R},  // a maximum of 0 counts as 1
+      {big, big, E(77) + "(##########" + E(240) + E(77) + ")" + R},
+      {big / 2, big, E(221) + "(####" + E(240) + "------" + E(221) + ")" + R},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hpBar(c.hp, c.max, 10), c.want) << c.hp << "/" << c.max;
+}
+
+TEST(Frame, StatusLine) {
+  ColorEnv env;
+  GameState gs = makeState({"#@#"});
+  game::Player& p = gs.Player;
+  p.HitPoints = 3;
+  p.MaxHitPoints = 12;
+  p.Level = 4;
+  p.Experience = 87;
+  p.Hunger = 50;
+  game::Item armor = game::armorTemplates().at(0).Item;
+  armor.DefenseBonus = 2;
+  armor.Enchant = 1;
+  p.Inventory.setArmor(p.Inventory.Add(armor));  // AC 6 + 2 + 1
+
+  env.colour();
+  EXPECT_EQ(statusLine(gs), E(203) + "(##" + E(240) + "--------" + E(203) + ")" + R + " " + E(203) +
+                                "HP: 3/12" + R + "  Lv: 4  XP: 87  AC: 9  " + E(203) + "Starving" +
+                                R + "\n");
+  p.Hunger = 900;
+  p.HitPoints = 12;
+  EXPECT_EQ(statusLine(gs), E(77) + "(##########" + E(240) + E(77) + ")" + R + " " + E(77) +
+                                "HP: 12/12" + R + "  Lv: 4  XP: 87  AC: 9  " + E(77) + "Satiated" +
+                                R + "\n");
+  env.plain();
+  EXPECT_EQ(statusLine(gs), "HP: 12/12  Lv: 4  XP: 87  AC: 9  Satiated\n");
+}
+
+TEST(Frame, EquipmentNamesAreCutAtEighteen) {
+  EXPECT_EQ(statusEquipName("Sword of the North"), "Sword of the North");     // 18
+  EXPECT_EQ(statusEquipName("Sword of the Northe"), "Sword of the Nort...");  // 19
+  EXPECT_EQ(statusEquipName(""), "");
+  // Counted in code points: 18 accented letters stay, 19 are cut on a letter boundary.
+  std::string e18, e17;
+  for (int i = 0; i < 18; ++i) e18 += "\xc3\xa9";
+  for (int i = 0; i < 17; ++i) e17 += "\xc3\xa9";
+  EXPECT_EQ(statusEquipName(e18), e18);
+  EXPECT_EQ(statusEquipName(e18 + "x"), e17 + "...");
+}
+
+TEST(Frame, EquipmentLine) {
+  ColorEnv env;
+  GameState gs = makeState({"#@#"});
+  game::Inventory& inv = gs.Player.Inventory;
+
+  env.plain();
+  EXPECT_EQ(statusEquipLine(gs), "Gold: 0  Wp: -  Ar: -\n");
+
+  game::Item sword = game::weaponTemplates().at(1).Item;
+  sword.Name = "Short Sword";
+  sword.Enchant = 2;
+  inv.setWeapon(inv.Add(sword));
+  game::Item mail = game::armorTemplates().at(0).Item;
+  mail.Name = "Leather Armor of Kings";
+  inv.setArmor(inv.Add(mail));
+  inv.Gold = 37;
+  gs.Player.AcidHits = 3;
+  EXPECT_EQ(statusEquipLine(gs), "Gold: 37  Wp: Short Sword +2 [acid 3]  Ar: Leather Armor of ...\n");
+
+  env.colour();
+  EXPECT_EQ(statusEquipLine(gs), E(220) + "Gold: 37" + R +
+                                     "  Wp: Short Sword +2 [acid 3]  Ar: Leather Armor of ...\n");
+
+  // Acid on the hands with nothing wielded still shows its count.
+  inv.setWeapon(-1);
+  env.plain();
+  EXPECT_EQ(statusEquipLine(gs), "Gold: 37  Wp: - [acid 3]  Ar: Leather Armor of ...\n");
+}
+
+TEST(Frame, MessagePane) {
+  ColorEnv env;
+  env.plain();
+  GameState gs = makeState({"#@" + rep('.', 17) + "#"});  // 20 columns: the pane's width
+
+  EXPECT_EQ(messagePane(gs), "\n\n\n");
+
+  game::Log(gs, "You wait.");
+  EXPECT_EQ(messagePane(gs), "You wait.\n\n\n");
+
+  game::Log(gs, "You wait.");
+  game::Log(gs, "You wait.");
+  game::Log(gs, "The door is locked.");
+  EXPECT_EQ(messagePane(gs), "The door is locked.\nYou wait. (x3)\n\n");
+
+  // A long newest message fills the pane by itself.
+  game::Log(gs, "A cold wind howls through the empty halls far below you.");
+  EXPECT_EQ(messagePane(gs), "A cold wind howls\nthrough the empty\nhalls far below you.\n");
+
+  // Only the first row takes its message's colour; the rest, even the newest's own
+  // continuation, are grey.
+  env.colour();
+  GameState coloured = makeState({"#@" + rep('.', 17) + "#"});
+  game::Log(coloured, "Blocked.");
+  game::Log(coloured, "The goblin hits you with a rusty blade.");
+  EXPECT_EQ(messagePane(coloured), E(203) + "The goblin hits you" + R + "\n" + E(240) +
+                                       "with a rusty blade." + R + "\n" + E(240) + "Blocked." + R +
+                                       "\n");
+}
+
+TEST(Frame, HeaderCountsCodePointsAndOverflowsForLongNames) {
+  ColorEnv env;
+  env.plain();
+  // Odd fill: the extra "=" goes to the right run.
+  EXPECT_EQ(header("Test"), "+" + rep('=', 27) + " V O R N alpha " + rep('=', 28) + " [Test] +\n");
+  // Even fill.
+  EXPECT_EQ(header("Tests"), "+" + rep('=', 27) + " V O R N alpha " + rep('=', 27) + " [Tests] +\n");
+  // A name of accented letters is as wide as its letters.
+  const std::string accented = "Cr\xc3\xa9puscule";
+  EXPECT_EQ(codePoints(visibleText(header(accented).substr(0, header(accented).size() - 1))), 80);
+  // A name too long to fit keeps two "=" and runs past 80 columns.
+  const std::string name(70, 'n');
+  EXPECT_EQ(header(name), "+= V O R N alpha = [" + name + "] +\n");
+  env.colour();
+  EXPECT_EQ(header(name), E(240) + "+=" + B(201) + " V O R N alpha " + E(240) + "=" + E(231) + " [" +
+                              name + "] " + E(240) + "+" + R + "\n");
 }
 
 }  // namespace
