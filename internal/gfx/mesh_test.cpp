@@ -221,4 +221,91 @@ TEST_F(Meshes, CustomIndexedMeshWithColoursAndSharedMaterial) {
   UnloadModel(model);
 }
 
+// A shader that shows what its "shadowMap" sampler holds, the way the lit part shader reads
+// the shadow map through material map 1.
+const char* mapFs = R"(#version 330
+uniform sampler2D shadowMap;
+out vec4 finalColor;
+void main() { finalColor = texture(shadowMap, vec2(0.5)); }
+)";
+
+RenderTexture2D filled(Color color) {
+  RenderTexture2D rt = LoadRenderTexture(2, 2);
+  BeginTextureMode(rt);
+  ClearBackground(color);
+  EndTextureMode();
+  return rt;
+}
+
+TEST_F(Meshes, MaterialMapsReachTheirSamplersAndUnusedSlotsStayUnbound) {
+  Shader shader = LoadShaderFromMemory(nullptr, mapFs);
+  ASSERT_NE(shader.id, 0u);
+  RenderTexture2D green = filled(GREEN), red = filled(RED);
+  ASSERT_NE(green.id, 0u);
+  ASSERT_NE(red.id, 0u);
+  Model model = LoadModelFromMesh(GenMeshCube(1, 1, 1));
+  Model copy = model;  // a cached copy: writes through it reach the model
+  copy.materials[0].shader = shader;
+  copy.materials[0].shader.locs[SHADER_LOC_MAP_METALNESS] = GetShaderLocation(shader, "shadowMap");
+  copy.materials[0].maps[MATERIAL_MAP_METALNESS].texture = green.texture;
+  Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
+  auto drawAndRead = [&] {
+    BeginDrawing();
+    ClearBackground(BLACK);
+    BeginMode3D(cam);
+    DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+    EndMode3D();
+    return pixelAt({0, 0, 0.5f}, cam);
+  };
+  // Map 1 on unit 1, its slot (16) told so: the sampler sees green, not unit 0's white.
+  EXPECT_COLOR_NEAR(drawAndRead(), GREEN);
+
+  // A shader that lacks the slot gets nothing bound for it: unit 1 keeps green even though
+  // map 1 now names the red target (which might be the target being drawn into).
+  shader.locs[SHADER_LOC_MAP_METALNESS] = -1;
+  model.materials[0].maps[MATERIAL_MAP_METALNESS].texture = red.texture;
+  EXPECT_COLOR_NEAR(drawAndRead(), GREEN);
+  shader.locs[SHADER_LOC_MAP_METALNESS] = GetShaderLocation(shader, "shadowMap");
+  EXPECT_COLOR_NEAR(drawAndRead(), RED);
+
+  UnloadModel(model);  // leaves the shader and the textures alone
+  UnloadRenderTexture(green);
+  UnloadRenderTexture(red);
+  UnloadShader(shader);
+}
+
+// Textures given to the batch's shader stay bound for its later flushes, even when a model
+// draw has put another texture on the same unit in between.
+TEST_F(Meshes, BatchShaderTexturesSurviveFlushesAndModelDraws) {
+  Shader batch = LoadShaderFromMemory(nullptr, mapFs);
+  Shader part = LoadShaderFromMemory(nullptr, mapFs);
+  ASSERT_NE(batch.id, 0u);
+  ASSERT_NE(part.id, 0u);
+  RenderTexture2D green = filled(GREEN), red = filled(RED);
+  Model model = LoadModelFromMesh(GenMeshCube(1, 1, 1));
+  model.materials[0].shader = part;
+  part.locs[SHADER_LOC_MAP_METALNESS] = GetShaderLocation(part, "shadowMap");
+  model.materials[0].maps[MATERIAL_MAP_METALNESS].texture = red.texture;
+  Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
+
+  BeginMode3D(cam);
+  BeginShaderMode(batch);
+  SetShaderValueTexture(batch, GetShaderLocation(batch, "shadowMap"), green.texture);
+  DrawCubeV({-2, 0, 0}, {1, 1, 1}, WHITE);
+  rlDrawRenderBatchActive();
+  DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);  // red on unit 1
+  DrawCubeV({2, 0, 0}, {1, 1, 1}, WHITE);
+  EndShaderMode();
+  EndMode3D();
+  EXPECT_COLOR_NEAR(pixelAt({-2, 0, 0.5f}, cam), GREEN);
+  EXPECT_COLOR_NEAR(pixelAt({0, 0, 0.5f}, cam), RED);
+  EXPECT_COLOR_NEAR(pixelAt({2, 0, 0.5f}, cam), GREEN);
+
+  UnloadModel(model);
+  UnloadRenderTexture(green);
+  UnloadRenderTexture(red);
+  UnloadShader(part);
+  UnloadShader(batch);
+}
+
 }  // namespace

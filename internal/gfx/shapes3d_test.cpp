@@ -171,4 +171,53 @@ TEST_F(Shapes3D, LinesAndGrid) {
   EXPECT_TRUE(lineAt({-1.5f, 0, 0.6f}, RED));
 }
 
+// Blend and cull changes flush first, so each draw keeps the state it was submitted under,
+// and the blend mode is GL state that model draws follow too.
+TEST_F(Shapes3D, BlendAndCullChangesApplyToTheirOwnDraws) {
+  auto expectRgb = [](Color got, Color want) {
+    EXPECT_TRUE(gfxtest::near(Color{got.r, got.g, got.b, 255}, Color{want.r, want.g, want.b, 255}))
+        << "(" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "), expected ("
+        << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
+  };
+  const Color addGreen{0, 100, 0, 255};
+  DrawRectangle(10, 10, 20, 20, RED);
+  BeginBlendMode(BLEND_ADDITIVE);
+  DrawRectangle(10, 10, 20, 20, addGreen);
+  EndBlendMode();
+  DrawRectangle(40, 10, 20, 20, Color{0, 0, 255, 128});  // alpha blending again
+  expectRgb(windowPixel(20, 20), Color{230, 141, 55, 255});
+  expectRgb(windowPixel(50, 20), Color{0, 0, 128, 255});
+
+  // Additive blending of a model over a red backdrop; then the default again.
+  Model model = LoadModelFromMesh(GenMeshCube(1, 1, 1));
+  Camera3D cam = cameraAt({0, 0, 6});
+  ClearBackground(BLACK);
+  DrawRectangle(0, 0, width, height, RED);
+  BeginMode3D(cam);
+  BeginBlendMode(BLEND_ADDITIVE);
+  DrawModelEx(model, {-1.5f, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, addGreen);
+  EndBlendMode();
+  DrawModelEx(model, {1.5f, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, addGreen);
+  EndMode3D();
+  expectRgb(pixelAt({-1.5f, 0, 0.5f}, cam), Color{230, 141, 55, 255});
+  expectRgb(pixelAt({1.5f, 0, 0.5f}, cam), addGreen);
+  UnloadModel(model);
+
+  // Front faces culled for the left cube only: its far (-Z) face shows from the inside.
+  Shader shader = LoadShaderFromMemory(normalVs, normalFs);
+  ASSERT_NE(shader.id, 0u);
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  BeginShaderMode(shader);
+  rlSetCullFace(rlCullFront);
+  DrawCubeV({-1.5f, 0, 0}, {1, 1, 1}, WHITE);
+  rlSetCullFace(rlCullBack);
+  DrawCubeV({1.5f, 0, 0}, {1, 1, 1}, WHITE);
+  EndShaderMode();
+  EndMode3D();
+  EXPECT_COLOR_NEAR(pixelAt({-1.5f, 0, 0}, cam), normalColor(0, 0, -1));
+  EXPECT_COLOR_NEAR(pixelAt({1.5f, 0, 0}, cam), normalColor(0, 0, 1));
+  UnloadShader(shader);
+}
+
 }  // namespace

@@ -252,4 +252,25 @@ void main() { finalColor = vec4(tints[pick] * gain, 1.0) * fragColor; }
   UnloadShader(s);
 }
 
+// A matrix reaches GLSL column by column: element (row 1, column 0) is m1.
+TEST_F(Shaders, MatrixUniformsGoUpUntransposed) {
+  const char* fs = R"(#version 330
+uniform mat4 lightVP;
+out vec4 finalColor;
+void main() { finalColor = vec4((lightVP * vec4(1.0, 0.0, 0.0, 0.0)).rgb, 1.0); }
+)";
+  Shader s = LoadShaderFromMemory(nullptr, fs);
+  ASSERT_NE(s.id, 0u);
+  Matrix m{};
+  m.m1 = 1;     // row 1, column 0: green from the first column
+  m.m4 = 0.5f;  // row 0, column 1: would be read instead if the upload were transposed
+  m.m15 = 1;
+  BeginShaderMode(s);
+  SetShaderValueMatrix(s, GetShaderLocation(s, "lightVP"), m);
+  DrawRectangle(0, 0, 10, 10, WHITE);
+  EndShaderMode();
+  EXPECT_COLOR_NEAR(windowPixel(5, 5), (Color{0, 255, 0, 255}));
+  UnloadShader(s);
+}
+
 }  // namespace
