@@ -66,7 +66,7 @@ TEST(Soak, RandomPlayKeepsTheStateSound) {
       {11, 1, 10},    {12, 3, 200},   {13, 5, 60},     {14, 8, 2000},
       {15, 11, 2000}, {16, 14, 4000}, {17, 15, 4000}, {18, 2, 1000},
   };
-  const int turnsPerRun = 1000;
+  const int turnsPerRun = 3000;
   for (const Config& c : configs) {
     GameState gs = NewGameStateFromSeed(c.seed);
     if (c.depth != 1) {

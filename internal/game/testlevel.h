@@ -2,7 +2,8 @@
 //
 //   #  wall        .  floor       ,  corridor     :  cavern floor   ~  lava
 //   +  closed door '  open door   >  stairs down  <  stairs up      {  fountain
-//   }  dried fountain  _  altar   *  orb          @  the player (on floor)
+//   }  dried fountain  _  altar   *  orb          ;  rubble         "  moss
+//   @  the player (on floor)
 //   a monster letter stands on floor: r rat, b bat, s snake, g goblin, o orc, O ogre,
 //   T troll, W wraith, S shopkeeper, t snapping turtle, G stone golem, f feral cat,
 //   k kobold, j green slime. Monsters are listed in row order, left to right.
@@ -52,6 +53,8 @@ inline uint8_t tileForChar(char c) {
     case '}': return DriedFountain;
     case '_': return Altar;
     case '*': return Orb;
+    case ';': return Rubble;
+    case '"': return Moss;
     default: return Floor;
   }
 }
