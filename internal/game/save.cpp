@@ -1,0 +1,718 @@
+#include "game/save.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "game/file_io.h"
+#include "game/fov.h"
+#include "game/levelgen.h"
+#include "game/progression.h"
+
+namespace vorn::game {
+
+using codec::Json;
+using codec::JsonArray;
+using codec::JsonObject;
+using codec::ObjectReader;
+using codec::ReadError;
+using codec::ReadStatus;
+
+namespace {
+
+// The play generator of a run is seeded with the run seed XOR this, for a new run and for a
+// loaded one alike, so a loaded run's draws start again from the beginning of the sequence.
+constexpr uint64_t playSeedMix = 0x5bd1e995ULL;
+
+}  // namespace
+
+// ---- writing ----------------------------------------------------------------------------
+
+Json ToJson(const Position& p) { return JsonObject{{"X", p.X}, {"Y", p.Y}}; }
+
+Json ToJson(const Tile& t) { return JsonObject{{"Type", t.Type}}; }
+
+Json ToJson(const Room& r) {
+  return JsonObject{{"X1", r.X1}, {"Y1", r.Y1}, {"X2", r.X2}, {"Y2", r.Y2}, {"Kind", codec::ToJson(r.Kind)}};
+}
+
+Json ToJson(const AltarUse& a) { return JsonObject{{"Pos", ToJson(a.Pos)}, {"Left", a.Left}}; }
+
+Json ToJson(const Item& it) {
+  return JsonObject{
+      {"Kind", codec::ToJson(it.Kind)},
+      {"Effect", codec::ToJson(it.Effect)},
+      {"Name", it.Name},
+      {"Glyph", static_cast<uint64_t>(it.Glyph)},
+      {"Color", it.Color},
+      {"HealAmount", it.HealAmount},
+      {"AttackBonus", it.AttackBonus},
+      {"DefenseBonus", it.DefenseBonus},
+      {"Enchant", it.Enchant},
+      {"Nutrition", it.Nutrition},
+      {"Amount", it.Amount},
+      {"IsEquipped", it.IsEquipped},
+      {"IsCorpse", it.IsCorpse},
+      {"CorpseKind", codec::ToJson(it.CorpseKind)},
+      {"SpawnTurn", it.SpawnTurn},
+      {"Count", it.Count},
+      {"Thrown", it.Thrown},
+      {"Dropped", it.Dropped},
+      {"Stacks", it.Stacks},
+  };
+}
+
+Json ToJson(const PlacedItem& p) {
+  return JsonObject{
+      {"Item", ToJson(p.Item)}, {"Position", ToJson(p.Position)}, {"Price", p.Price}, {"Shop", p.Shop}};
+}
+
+Json ToJson(const Monster& m) {
+  return JsonObject{
+      {"Position", ToJson(m.Position)},
+      {"Kind", codec::ToJson(m.Kind)},
+      {"Name", m.Name},
+      {"HitPoints", m.HitPoints},
+      {"MaxHitPoints", m.MaxHitPoints},
+      {"AC", m.AC},
+      {"ToHitBonus", m.ToHitBonus},
+      {"DamageDice", m.DamageDice},
+      {"DamageSides", m.DamageSides},
+      {"DamageBonus", m.DamageBonus},
+      {"Glyph", static_cast<uint64_t>(m.Glyph)},
+      {"Color", m.Color},
+      {"XPValue", m.XPValue},
+      {"Peaceful", m.Peaceful},
+      {"Home", ToJson(m.Home)},
+      {"Guardian", m.Guardian},
+      {"Speed", m.Speed},
+      {"Fleeing", m.Fleeing},
+      {"Brave", m.Brave},
+      {"MoraleFraction", m.MoraleFraction},
+      {"EnragedTurns", m.EnragedTurns},
+      {"Cowed", m.Cowed},
+      {"Blinded", m.Blinded},
+      {"Tame", m.Tame},
+      {"Engaged", m.Engaged},
+      {"Carrying", m.Carrying ? ToJson(*m.Carrying) : Json()},
+  };
+}
+
+Json ToJson(const LogEntry& e) {
+  return JsonObject{{"Text", e.Text}, {"Kind", codec::ToJson(e.Kind)}, {"Count", e.Count}};
+}
+
+Json ToJson(const Quest& q) {
+  return JsonObject{
+      {"Title", q.Title},         {"ItemName", q.ItemName},   {"Intro", codec::ToJson(q.Intro)},
+      {"SenseFar", q.SenseFar},   {"SenseNear", q.SenseNear}, {"Pickup", q.Pickup},
+      {"Victory", q.Victory},
+  };
+}
+
+Json ToJson(const Level& l) {
+  return JsonObject{
+      {"Tiles", codec::ToJson(l.Tiles)},
+      {"Depth", l.Depth},
+      {"Start", ToJson(l.Start)},
+      {"StairDown", ToJson(l.StairDown)},
+      {"StairUp", ToJson(l.StairUp)},
+      {"WallCount", l.WallCount},
+      {"FloorCount", l.FloorCount},
+      {"HasOrb", l.HasOrb},
+      {"Name", l.Name},
+      {"Rooms", codec::ToJson(l.Rooms)},
+      {"Torches", codec::ToJson(l.Torches)},
+      {"Items", codec::ToJson(l.Items)},
+      {"Seen", codec::ToJson(l.Seen)},
+      {"Monsters", codec::ToJson(l.Monsters)},
+      {"Restocked", l.Restocked},
+      {"AltarUses", codec::ToJson(l.AltarUses)},
+  };
+}
+
+Json ToJson(const savedInventory& inv) {
+  return JsonObject{
+      {"Slots", codec::ToJson(inv.Slots)},
+      {"Gold", inv.Gold},
+      {"Weapon", codec::ToJson(inv.Weapon)},
+      {"Armor", codec::ToJson(inv.Armor)},
+  };
+}
+
+Json ToJson(const savedPlayer& p) {
+  return JsonObject{
+      {"Position", ToJson(p.Position)},
+      {"HitPoints", p.HitPoints},
+      {"MaxHitPoints", p.MaxHitPoints},
+      {"Inventory", ToJson(p.Inventory)},
+      {"Level", p.Level},
+      {"Experience", p.Experience},
+      {"BaseAC", p.BaseAC},
+      {"BaseToHit", p.BaseToHit},
+      {"Dead", p.Dead},
+      {"HasOrb", p.HasOrb},
+      {"Hunger", p.Hunger},
+      {"FacingDX", p.FacingDX},
+      {"FacingDY", p.FacingDY},
+      {"AcidHits", p.AcidHits},
+  };
+}
+
+Json ToJson(const savedGame& g) {
+  return JsonObject{
+      {"Version", g.Version},
+      {"RunSeed", g.RunSeed},
+      {"CurrentDepth", g.CurrentDepth},
+      {"Player", ToJson(g.Player)},
+      {"Quest", ToJson(g.Quest)},
+      {"Messages", codec::ToJson(g.Messages)},
+      {"LevelCache", codec::ToJson(g.LevelCache)},
+      {"RngTick", g.RngTick},
+      {"Turns", g.Turns},
+      {"Kills", g.Kills},
+      {"DeepestDepth", g.DeepestDepth},
+      {"Won", g.Won},
+      {"SensedOrb", g.SensedOrb},
+  };
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+ReadStatus ReadJson(const Json& v, Position& p) {
+  return ObjectReader(v).Field("X", p.X).Field("Y", p.Y).Done();
+}
+
+ReadStatus ReadJson(const Json& v, Tile& t) { return ObjectReader(v).Field("Type", t.Type).Done(); }
+
+ReadStatus ReadJson(const Json& v, Room& r) {
+  return ObjectReader(v)
+      .Field("X1", r.X1)
+      .Field("Y1", r.Y1)
+      .Field("X2", r.X2)
+      .Field("Y2", r.Y2)
+      .Field("Kind", r.Kind)
+      .Done();
+}
+
+ReadStatus ReadJson(const Json& v, AltarUse& a) {
+  return ObjectReader(v).Field("Pos", a.Pos).Field("Left", a.Left).Done();
+}
+
+ReadStatus ReadJson(const Json& v, Item& it) {
+  return ObjectReader(v)
+      .Field("Kind", it.Kind)
+      .Field("Effect", it.Effect)
+      .Field("Name", it.Name)
+      .Field("Glyph", it.Glyph)
+      .Field("Color", it.Color)
+      .Field("HealAmount", it.HealAmount)
+      .Field("AttackBonus", it.AttackBonus)
+      .Field("DefenseBonus", it.DefenseBonus)
+      .Field("Enchant", it.Enchant)
+      .Field("Nutrition", it.Nutrition)
+      .Field("Amount", it.Amount)
+      .Field("IsEquipped", it.IsEquipped)
+      .Field("IsCorpse", it.IsCorpse)
+      .Field("CorpseKind", it.CorpseKind)
+      .Field("SpawnTurn", it.SpawnTurn)
+      .Field("Count", it.Count)
+      .Field("Thrown", it.Thrown)
+      .Field("Dropped", it.Dropped)
+      .Field("Stacks", it.Stacks)
+      .Done();
+}
+
+ReadStatus ReadJson(const Json& v, PlacedItem& p) {
+  return ObjectReader(v)
+      .Field("Item", p.Item)
+      .Field("Position", p.Position)
+      .Field("Price", p.Price)
+      .Field("Shop", p.Shop)
+      .Done();
+}
+
+ReadStatus ReadJson(const Json& v, Monster& m) {
+  return ObjectReader(v)
+      .Field("Position", m.Position)
+      .Field("Kind", m.Kind)
+      .Field("Name", m.Name)
+      .Field("HitPoints", m.HitPoints)
+      .Field("MaxHitPoints", m.MaxHitPoints)
+      .Field("AC", m.AC)
+      .Field("ToHitBonus", m.ToHitBonus)
+      .Field("DamageDice", m.DamageDice)
+      .Field("DamageSides", m.DamageSides)
+      .Field("DamageBonus", m.DamageBonus)
+      .Field("Glyph", m.Glyph)
+      .Field("Color", m.Color)
+      .Field("XPValue", m.XPValue)
+      .Field("Peaceful", m.Peaceful)
+      .Field("Home", m.Home)
+      .Field("Guardian", m.Guardian)
+      .Field("Speed", m.Speed)
+      .Field("Fleeing", m.Fleeing)
+      .Field("Brave", m.Brave)
+      .Field("MoraleFraction", m.MoraleFraction)
+      .Field("EnragedTurns", m.EnragedTurns)
+      .Field("Cowed", m.Cowed)
+      .Field("Blinded", m.Blinded)
+      .Field("Tame", m.Tame)
+      .Field("Engaged", m.Engaged)
+      .Field("Carrying", m.Carrying)
+      .Done();
+}
+
+ReadStatus ReadJson(const Json& v, LogEntry& e) {
+  return ObjectReader(v).Field("Text", e.Text).Field("Kind", e.Kind).Field("Count", e.Count).Done();
+}
+
+ReadStatus ReadJson(const Json& v, Quest& q) {
+  return ObjectReader(v)
+      .Field("Title", q.Title)
+      .Field("ItemName", q.ItemName)
+      .Field("Intro", q.Intro)
+      .Field("SenseFar", q.SenseFar)
+      .Field("SenseNear", q.SenseNear)
+      .Field("Pickup", q.Pickup)
+      .Field("Victory", q.Victory)
+      .Done();
+}
+
+ReadStatus ReadJson(const Json& v, Level& l) {
+  return ObjectReader(v)
+      .Field("Tiles", l.Tiles)
+      .Field("Depth", l.Depth)
+      .Field("Start", l.Start)
+      .Field("StairDown", l.StairDown)
+      .Field("StairUp", l.StairUp)
+      .Field("WallCount", l.WallCount)
+      .Field("FloorCount", l.FloorCount)
+      .Field("HasOrb", l.HasOrb)
+      .Field("Name", l.Name)
+      .Field("Rooms", l.Rooms)
+      .Field("Torches", l.Torches)
+      .Field("Items", l.Items)
+      .Field("Seen", l.Seen)
+      .Field("Monsters", l.Monsters)
+      .Field("Restocked", l.Restocked)
+      .Field("AltarUses", l.AltarUses)
+      .Done();
+}
+
+namespace {
+
+// The pack always has its 26 slots; an array of any other length is a damaged file.
+ReadStatus readSlots(const Json& v, std::array<std::optional<Item>, inventorySlots>& slots) {
+  if (v.Kind() == codec::JsonKindArray && v.Array().size() != slots.size()) {
+    return ReadError{"", "expected " + std::to_string(slots.size()) + " slots, found " +
+                             std::to_string(v.Array().size())};
+  }
+  return codec::ReadJson(v, slots);
+}
+
+}  // namespace
+
+ReadStatus ReadJson(const Json& v, savedInventory& inv) {
+  return ObjectReader(v)
+      .Field("Slots", inv.Slots, readSlots)
+      .Field("Gold", inv.Gold)
+      .Field("Weapon", inv.Weapon)
+      .Field("Armor", inv.Armor)
+      .Done();
+}
+
+ReadStatus ReadJson(const Json& v, savedPlayer& p) {
+  return ObjectReader(v)
+      .Field("Position", p.Position)
+      .Field("HitPoints", p.HitPoints)
+      .Field("MaxHitPoints", p.MaxHitPoints)
+      .Field("Inventory", p.Inventory)
+      .Field("Level", p.Level)
+      .Field("Experience", p.Experience)
+      .Field("BaseAC", p.BaseAC)
+      .Field("BaseToHit", p.BaseToHit)
+      .Field("Dead", p.Dead)
+      .Field("HasOrb", p.HasOrb)
+      .Field("Hunger", p.Hunger)
+      .Field("FacingDX", p.FacingDX)
+      .Field("FacingDY", p.FacingDY)
+      .Field("AcidHits", p.AcidHits)
+      .Done();
+}
+
+ReadStatus ReadJson(const Json& v, savedGame& g) {
+  return ObjectReader(v)
+      .Field("Version", g.Version)
+      .Field("RunSeed", g.RunSeed)
+      .Field("CurrentDepth", g.CurrentDepth)
+      .Field("Player", g.Player)
+      .Field("Quest", g.Quest)
+      .Field("Messages", g.Messages)
+      .Field("LevelCache", g.LevelCache)
+      .Field("RngTick", g.RngTick)
+      .Field("Turns", g.Turns)
+      .Field("Kills", g.Kills)
+      .Field("DeepestDepth", g.DeepestDepth)
+      .Field("Won", g.Won)
+      .Field("SensedOrb", g.SensedOrb)
+      .Done();
+}
+
+// ---- validation -------------------------------------------------------------------------
+
+namespace {
+
+// Collects the first fault found, with the member path where it lies.
+struct checker {
+  std::string fault;
+
+  bool failed() const { return !fault.empty(); }
+  void fail(const std::string& path, const std::string& why) {
+    if (fault.empty()) fault = path + ": " + why;
+  }
+  void range(const std::string& path, int64_t v, int64_t lo, int64_t hi) {
+    if (v < lo || v > hi) {
+      fail(path, std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    }
+  }
+  void amount(const std::string& path, int64_t v) {
+    range(path, v, -maxSavedMagnitude, maxSavedMagnitude);
+  }
+  void glyph(const std::string& path, char32_t g) {
+    if (g > 0x10FFFF || (g >= 0xD800 && g <= 0xDFFF)) {
+      fail(path, std::to_string(static_cast<uint32_t>(g)) + " is not a character");
+    }
+  }
+  void cell(const std::string& path, Position p) {
+    if (p.X < 0 || p.X >= MapWidth || p.Y < 0 || p.Y >= MapHeight) {
+      fail(path, "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ") lies outside the map");
+    }
+  }
+  void cellOrNone(const std::string& path, Position p) {
+    if (p != noPosition) cell(path, p);
+  }
+
+  void item(const std::string& path, const Item& it) {
+    range(path + ".Kind", it.Kind, ItemKindPotion, ItemKindNone);
+    range(path + ".Effect", it.Effect, EffectNone, EffectKeepsake);
+    glyph(path + ".Glyph", it.Glyph);
+    amount(path + ".HealAmount", it.HealAmount);
+    amount(path + ".AttackBonus", it.AttackBonus);
+    amount(path + ".DefenseBonus", it.DefenseBonus);
+    amount(path + ".Enchant", it.Enchant);
+    amount(path + ".Nutrition", it.Nutrition);
+    amount(path + ".Amount", it.Amount);
+    range(path + ".CorpseKind", it.CorpseKind, 0, monsterKindCount - 1);
+    amount(path + ".SpawnTurn", it.SpawnTurn);
+    range(path + ".Count", it.Count, 0, maxSavedMagnitude);
+  }
+
+  void monster(const std::string& path, const Monster& m) {
+    cell(path + ".Position", m.Position);
+    range(path + ".Kind", m.Kind, 0, monsterKindCount - 1);
+    amount(path + ".HitPoints", m.HitPoints);
+    amount(path + ".MaxHitPoints", m.MaxHitPoints);
+    amount(path + ".AC", m.AC);
+    amount(path + ".ToHitBonus", m.ToHitBonus);
+    range(path + ".DamageDice", m.DamageDice, 0, maxSavedDice);
+    range(path + ".DamageSides", m.DamageSides, 0, maxSavedDiceSides);
+    amount(path + ".DamageBonus", m.DamageBonus);
+    glyph(path + ".Glyph", m.Glyph);
+    amount(path + ".XPValue", m.XPValue);
+    cellOrNone(path + ".Home", m.Home);
+    range(path + ".Speed", m.Speed, 0, maxSavedSpeed);
+    amount(path + ".EnragedTurns", m.EnragedTurns);
+    amount(path + ".Blinded", m.Blinded);
+    if (m.Carrying) item(path + ".Carrying", *m.Carrying);
+  }
+
+  void level(const std::string& path, const Level& l) {
+    if (static_cast<int64_t>(l.Tiles.size()) != MapHeight) {
+      fail(path + ".Tiles", std::to_string(l.Tiles.size()) + " rows instead of " +
+                                std::to_string(MapHeight));
+      return;
+    }
+    for (size_t y = 0; y < l.Tiles.size(); y++) {
+      const std::string row = path + ".Tiles[" + std::to_string(y) + "]";
+      if (static_cast<int64_t>(l.Tiles[y].size()) != MapWidth) {
+        fail(row, std::to_string(l.Tiles[y].size()) + " cells instead of " +
+                      std::to_string(MapWidth));
+        return;
+      }
+      for (size_t x = 0; x < l.Tiles[y].size(); x++) {
+        if (l.Tiles[y][x].Type > DoorOpen) {
+          range(row + "[" + std::to_string(x) + "].Type", l.Tiles[y][x].Type, Floor, DoorOpen);
+          return;
+        }
+      }
+    }
+    range(path + ".Depth", l.Depth, 1, bottomDepth);
+    cellOrNone(path + ".Start", l.Start);
+    cellOrNone(path + ".StairDown", l.StairDown);
+    cellOrNone(path + ".StairUp", l.StairUp);
+    for (size_t i = 0; i < l.Rooms.size(); i++) {
+      const Room& r = l.Rooms[i];
+      const std::string at = path + ".Rooms[" + std::to_string(i) + "]";
+      cell(at, {r.X1, r.Y1});
+      cell(at, {r.X2, r.Y2});
+      if (r.X1 > r.X2 || r.Y1 > r.Y2) fail(at, "corners out of order");
+      range(at + ".Kind", r.Kind, RoomKindNone, RoomKindTemple);
+    }
+    for (size_t i = 0; i < l.Torches.size(); i++) {
+      cell(path + ".Torches[" + std::to_string(i) + "]", l.Torches[i]);
+    }
+    for (size_t i = 0; i < l.Items.size(); i++) {
+      const std::string at = path + ".Items[" + std::to_string(i) + "]";
+      item(at + ".Item", l.Items[i].Item);
+      cell(at + ".Position", l.Items[i].Position);
+      amount(at + ".Price", l.Items[i].Price);
+    }
+    if (!l.Seen.empty()) {
+      bool matches = static_cast<int64_t>(l.Seen.size()) == MapHeight;
+      for (const auto& row : l.Seen) {
+        matches = matches && static_cast<int64_t>(row.size()) == MapWidth;
+      }
+      if (!matches) fail(path + ".Seen", "not a grid of the map's size");
+    }
+    for (size_t i = 0; i < l.Monsters.size(); i++) {
+      monster(path + ".Monsters[" + std::to_string(i) + "]", l.Monsters[i]);
+    }
+    for (size_t i = 0; i < l.AltarUses.size(); i++) {
+      const std::string at = path + ".AltarUses[" + std::to_string(i) + "]";
+      cell(at + ".Pos", l.AltarUses[i].Pos);
+      amount(at + ".Left", l.AltarUses[i].Left);
+    }
+  }
+};
+
+}  // namespace
+
+codec::Status validateSave(const savedGame& rec) {
+  checker c;
+  c.range("CurrentDepth", rec.CurrentDepth, 1, bottomDepth);
+
+  const savedPlayer& p = rec.Player;
+  c.cell("Player.Position", p.Position);
+  c.amount("Player.HitPoints", p.HitPoints);
+  c.amount("Player.MaxHitPoints", p.MaxHitPoints);
+  for (size_t i = 0; i < p.Inventory.Slots.size(); i++) {
+    if (p.Inventory.Slots[i]) {
+      c.item("Player.Inventory.Slots[" + std::to_string(i) + "]", *p.Inventory.Slots[i]);
+    }
+  }
+  c.amount("Player.Inventory.Gold", p.Inventory.Gold);
+  if (p.Inventory.Weapon) c.item("Player.Inventory.Weapon", *p.Inventory.Weapon);
+  if (p.Inventory.Armor) c.item("Player.Inventory.Armor", *p.Inventory.Armor);
+  c.range("Player.Level", p.Level, 1, maxLevel);
+  c.amount("Player.Experience", p.Experience);
+  c.amount("Player.BaseAC", p.BaseAC);
+  c.amount("Player.BaseToHit", p.BaseToHit);
+  c.amount("Player.Hunger", p.Hunger);
+  c.range("Player.FacingDX", p.FacingDX, -1, 1);
+  c.range("Player.FacingDY", p.FacingDY, -1, 1);
+  c.amount("Player.AcidHits", p.AcidHits);
+
+  for (size_t i = 0; i < rec.Messages.size(); i++) {
+    const std::string at = "Messages[" + std::to_string(i) + "]";
+    c.range(at + ".Kind", rec.Messages[i].Kind, LogNeutral, LogWarn);
+    c.range(at + ".Count", rec.Messages[i].Count, 0, maxSavedMagnitude);
+  }
+
+  if (rec.LevelCache) {
+    for (const auto& [depth, level] : *rec.LevelCache) {
+      const std::string at = "LevelCache." + std::to_string(depth);
+      c.range(at, depth, 1, bottomDepth);
+      c.level(at, level);
+      if (level.Depth != depth) c.fail(at + ".Depth", "differs from its key");
+    }
+  }
+
+  c.range("Turns", rec.Turns, 0, maxSavedMagnitude);
+  c.range("Kills", rec.Kills, 0, maxSavedMagnitude);
+  c.range("DeepestDepth", rec.DeepestDepth, 0, bottomDepth);
+  if (c.failed()) return codec::Error{"damaged save: " + c.fault};
+  return codec::Status();
+}
+
+// ---- the record and the game state --------------------------------------------------------
+
+savedGame saveRecord(const GameState& gs) {
+  savedGame rec;
+  rec.Version = saveVersion;
+  rec.RunSeed = gs.runSeed;
+  rec.CurrentDepth = gs.CurrentLevel.Depth;
+
+  const Player& p = gs.Player;
+  savedPlayer& sp = rec.Player;
+  sp.Position = p.Position;
+  sp.HitPoints = p.HitPoints;
+  sp.MaxHitPoints = p.MaxHitPoints;
+  sp.Inventory.Slots = p.Inventory.Slots;
+  sp.Inventory.Gold = p.Inventory.Gold;
+  if (const Item* w = p.Inventory.WeaponItem()) sp.Inventory.Weapon = *w;
+  if (const Item* a = p.Inventory.ArmorItem()) sp.Inventory.Armor = *a;
+  sp.Level = p.Level;
+  sp.Experience = p.Experience;
+  sp.BaseAC = p.BaseAC;
+  sp.BaseToHit = p.BaseToHit;
+  sp.Dead = p.Dead;
+  sp.HasOrb = p.HasOrb;
+  sp.Hunger = p.Hunger;
+  sp.FacingDX = p.FacingDX;
+  sp.FacingDY = p.FacingDY;
+  sp.AcidHits = p.AcidHits;
+
+  rec.Quest = gs.Quest;
+  rec.Messages = gs.messages;
+  rec.LevelCache = gs.levelCache;
+  rec.RngTick = gs.rngTick;
+  rec.Turns = gs.turns;
+  rec.Kills = gs.kills;
+  rec.DeepestDepth = gs.deepestDepth;
+  rec.Won = gs.won;
+  rec.SensedOrb = gs.sensedOrbNear;
+  return rec;
+}
+
+codec::Result<std::string> EncodeSave(const savedGame& rec) {
+  return codec::WriteJson(ToJson(rec), codec::JsonCompact);
+}
+
+codec::Result<savedGame> DecodeSave(std::string_view text) {
+  savedGame rec;
+  // Members the file lacks keep the record's defaults, whatever the version says.
+  rec.Version = 0;
+  codec::Status st = codec::DecodeJson(text, rec);
+  if (!st) return codec::Error{"damaged save: " + st.Message()};
+  return rec;
+}
+
+Inventory relinkEquipment(const savedInventory& saved) {
+  Inventory inv = NewInventory();
+  inv.Slots = saved.Slots;
+  inv.Gold = saved.Gold;
+
+  int64_t weapon = -1;
+  int64_t armor = -1;
+  for (int64_t slot = 0; slot < inventorySlots; slot++) {
+    const Item* it = inv.at(slot);
+    if (it == nullptr || !it->IsEquipped) continue;
+    if (it->Kind == ItemKindWeapon) weapon = slot;
+    if (it->Kind == ItemKindArmor) armor = slot;
+  }
+  // Only the equipped slots keep the mark, so the pack agrees with its equipment.
+  for (int64_t slot = 0; slot < inventorySlots; slot++) {
+    if (Item* it = inv.at(slot); it != nullptr && slot != weapon && slot != armor) {
+      it->IsEquipped = false;
+    }
+  }
+
+  // No marked slot item: the file's copy of the equipment is the only trace of it. The slot
+  // holding that very item takes it, else the first empty slot, so the player keeps it.
+  auto placeCopy = [&inv](const std::optional<Item>& copy, ItemKind kind, int64_t other) -> int64_t {
+    if (!copy || copy->Kind != kind) return -1;
+    Item wanted = *copy;
+    wanted.IsEquipped = false;
+    for (int64_t slot = 0; slot < inventorySlots; slot++) {
+      if (slot != other && inv.at(slot) != nullptr && *inv.at(slot) == wanted) return slot;
+    }
+    for (int64_t slot = 0; slot < inventorySlots; slot++) {
+      if (!inv.Slots[static_cast<size_t>(slot)]) {
+        inv.Slots[static_cast<size_t>(slot)] = wanted;
+        return slot;
+      }
+    }
+    return -1;
+  };
+  if (weapon < 0) weapon = placeCopy(saved.Weapon, ItemKindWeapon, armor);
+  if (armor < 0) armor = placeCopy(saved.Armor, ItemKindArmor, weapon);
+  inv.setWeapon(weapon);
+  inv.setArmor(armor);
+  return inv;
+}
+
+codec::Result<GameState> restoreGame(savedGame rec) {
+  if (codec::Status st = validateSave(rec); !st) return codec::Error{st.Message()};
+
+  GameState gs;
+  Player& p = gs.Player;
+  const savedPlayer& sp = rec.Player;
+  p.Position = sp.Position;
+  p.HitPoints = sp.HitPoints;
+  p.MaxHitPoints = sp.MaxHitPoints;
+  p.Inventory = relinkEquipment(sp.Inventory);
+  p.Level = sp.Level;
+  p.Experience = sp.Experience;
+  p.BaseAC = sp.BaseAC;
+  p.BaseToHit = sp.BaseToHit;
+  p.Dead = sp.Dead;
+  p.HasOrb = sp.HasOrb;
+  p.Hunger = sp.Hunger;
+  p.FacingDX = sp.FacingDX;
+  p.FacingDY = sp.FacingDY;
+  p.AcidHits = sp.AcidHits;
+
+  gs.Quest = std::move(rec.Quest);
+  gs.messages = std::move(rec.Messages);
+  // The log never holds more than its limit; a longer one keeps its newest lines.
+  if (static_cast<int64_t>(gs.messages.size()) > maxLogLines) {
+    gs.messages.erase(gs.messages.begin(),
+                      gs.messages.end() - static_cast<std::ptrdiff_t>(maxLogLines));
+  }
+  if (rec.LevelCache) gs.levelCache = std::move(*rec.LevelCache);
+  gs.rngTick = rec.RngTick;
+  gs.turns = rec.Turns;
+  gs.kills = rec.Kills;
+  gs.deepestDepth = rec.DeepestDepth;
+  gs.runSeed = rec.RunSeed;
+  gs.won = rec.Won;
+  gs.sensedOrbNear = rec.SensedOrb;
+  gs.rng = NewRand(rec.RunSeed ^ playSeedMix);
+
+  auto cached = gs.levelCache.find(rec.CurrentDepth);
+  if (cached != gs.levelCache.end()) {
+    gs.CurrentLevel = cached->second;
+  } else {
+    gs.CurrentLevel = GenerateLevel(MapWidth, MapHeight, rec.CurrentDepth, rec.RunSeed);
+    gs.levelCache[rec.CurrentDepth] = gs.CurrentLevel;
+  }
+
+  if (!gs.messages.empty()) gs.Message = gs.messages.back().Text;
+  updateFOV(gs);
+  return gs;
+}
+
+// ---- the file ----------------------------------------------------------------------------
+
+codec::Status Save(GameState& gs, const std::string& path) {
+  gs.levelCache[gs.CurrentLevel.Depth] = gs.CurrentLevel;
+  codec::Result<std::string> text = EncodeSave(saveRecord(gs));
+  if (!text) return text.AsStatus();
+  return writeFileAtomic(path, *text, saveFileMode);
+}
+
+codec::Result<GameState> LoadGame(const std::string& path) {
+  codec::Result<std::string> text = readWholeFile(path);
+  if (!text) return codec::Error{text.Message()};
+  codec::Result<savedGame> rec = DecodeSave(*text);
+  if (!rec) return codec::Error{rec.Message()};
+  return restoreGame(std::move(*rec));
+}
+
+codec::Status DeleteSave(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    return codec::Error{"remove " + path + ": " + std::strerror(errno)};
+  }
+  return codec::Status();
+}
+
+bool SaveExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace vorn::game

@@ -1,0 +1,77 @@
+#include "game/scoreboard.h"
+
+#include <algorithm>
+
+#include "game/file_io.h"
+#include "game/state.h"
+
+namespace vorn::game {
+
+namespace {
+
+void sortBest(std::vector<ScoreEntry>& board) {
+  std::stable_sort(board.begin(), board.end(),
+                   [](const ScoreEntry& a, const ScoreEntry& b) { return a.Score > b.Score; });
+}
+
+}  // namespace
+
+int64_t Score(const ScoreParams& p) {
+  int64_t s = p.Depth * 1000 + p.Kills * 50 + p.XP * 10 + p.Gold;
+  if (p.Won) s += victoryBonus;
+  return s;
+}
+
+int64_t ScoreFor(const GameState& gs) {
+  return Score(ScoreParams{DeepestDepth(gs), Kills(gs), gs.Player.Experience, Gold(gs),
+                           IsVictory(gs)});
+}
+
+codec::Json ToJson(const ScoreEntry& e) {
+  return codec::JsonObject{
+      {"name", e.Name}, {"score", e.Score}, {"depth", e.Depth}, {"won", e.Won}, {"cause", e.Cause}};
+}
+
+codec::ReadStatus ReadJson(const codec::Json& v, ScoreEntry& e) {
+  return codec::ObjectReader(v)
+      .Field("name", e.Name)
+      .Field("score", e.Score)
+      .Field("depth", e.Depth)
+      .Field("won", e.Won)
+      .Field("cause", e.Cause)
+      .Done();
+}
+
+std::vector<ScoreEntry> LoadScoreboard(const std::string& path) {
+  codec::Result<std::string> text = readWholeFile(path);
+  if (!text) return {};
+  std::vector<ScoreEntry> board;
+  if (!codec::DecodeJson(*text, board)) return {};
+  sortBest(board);
+  return board;
+}
+
+int64_t RecordScore(const std::string& path, const ScoreEntry& entry) {
+  std::vector<ScoreEntry> board = LoadScoreboard(path);
+  board.push_back(entry);
+  sortBest(board);
+  if (static_cast<int64_t>(board.size()) > maxScoreboard) board.resize(maxScoreboard);
+
+  int64_t place = 0;
+  for (size_t i = 0; i < board.size(); i++) {
+    if (board[i] == entry) {
+      place = static_cast<int64_t>(i) + 1;
+      break;
+    }
+  }
+
+  codec::Result<std::string> text = codec::EncodeJson(board, codec::JsonPretty);
+  if (!text) return place;
+  (void)createDirs(dirOf(path), 0755);
+  // The board is written whole to a temporary file and renamed, so a crash never leaves
+  // half a board; a failure keeps the old one.
+  (void)writeFileAtomic(path, *text, scoreboardFileMode);
+  return place;
+}
+
+}  // namespace vorn::game

@@ -1,0 +1,180 @@
+#include "game/scoreboard.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "game/file_io.h"
+#include "game/state.h"
+#include "tempdir.h"
+
+namespace vorn::game {
+namespace {
+
+using testing::TempDir;
+
+TEST(Score, Formula) {
+  struct Case {
+    ScoreParams p;
+    int64_t want;
+  };
+  const Case cases[] = {
+      {{3, 2, 20, 20, false}, 3320},
+      {{3, 2, 20, 20, true}, 13320},
+      {{0, 0, 0, 0, false}, 0},
+      {{15, 40, 900, 1234, true}, 15000 + 2000 + 9000 + 1234 + 10000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Score(c.p), c.want) << c.p.Depth << " " << c.p.Kills << " " << c.p.XP;
+  }
+}
+
+TEST(Score, ForARunUsesItsDeepestDepthKillsExperienceAndGold) {
+  GameState gs = NewGameStateFromSeed(42);
+  gs.deepestDepth = 4;
+  gs.CurrentLevel.Depth = 2;
+  gs.kills = 3;
+  gs.Player.Experience = 25;
+  gs.Player.Inventory.Gold = 11;
+  EXPECT_EQ(ScoreFor(gs), 4000 + 150 + 250 + 11);
+  gs.CurrentLevel.Depth = 6;  // deeper than the stored deepest depth
+  EXPECT_EQ(ScoreFor(gs), 6000 + 150 + 250 + 11);
+  gs.won = true;
+  EXPECT_EQ(ScoreFor(gs), 6000 + 150 + 250 + 11 + victoryBonus);
+}
+
+ScoreEntry entry(const std::string& name, int64_t score) {
+  return ScoreEntry{name, score, 1, false, "a rat"};
+}
+
+std::vector<ScoreEntry> boardOf(int n, int64_t top) {
+  std::vector<ScoreEntry> b;
+  for (int i = 0; i < n; i++) b.push_back(entry("p" + std::to_string(i), top - i * 100));
+  return b;
+}
+
+void writeBoard(const std::string& path, const std::vector<ScoreEntry>& b) {
+  ASSERT_TRUE(writeWholeFile(path, *codec::EncodeJson(b, codec::JsonPretty), 0644).Ok());
+}
+
+TEST(Scoreboard, FirstRunMakesANewBoardInItsOwnDirectory) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("data/Vorn/scores.json");
+  ::umask(022);
+  EXPECT_EQ(RecordScore(path, ScoreEntry{"Player", 3120, 3, false, "a goblin"}), 1);
+  EXPECT_EQ(*readWholeFile(path),
+            "[\n"
+            "  {\n"
+            "    \"name\": \"Player\",\n"
+            "    \"score\": 3120,\n"
+            "    \"depth\": 3,\n"
+            "    \"won\": false,\n"
+            "    \"cause\": \"a goblin\"\n"
+            "  }\n"
+            "]");
+  EXPECT_EQ(testing::fileMode(path), 0644);
+  EXPECT_EQ(testing::fileMode(dir.file("data")), 0755);
+  EXPECT_EQ(testing::fileMode(dir.file("data/Vorn")), 0755);
+  EXPECT_EQ(testing::fileMode(path + ".tmp"), -1);
+}
+
+TEST(Scoreboard, PlacesOnTheBoard) {
+  struct Case {
+    const char* name;
+    int boardSize;
+    ScoreEntry added;
+    int64_t wantPlace;
+    size_t wantSize;
+  };
+  // A board of 10000, 9900, ... (p0 first).
+  const Case cases[] = {
+      {"best of all", 15, entry("new", 20000), 1, 15},
+      {"in the middle", 15, entry("new", 9650), 5, 15},
+      {"lower than a full board", 15, entry("new", 10), 0, 15},
+      {"equal to the 15th is cut", 15, entry("new", 10000 - 14 * 100), 0, 15},
+      {"equal to the 15th on a short board", 14, entry("new", 10000 - 13 * 100), 15, 15},
+      {"ties go behind", 5, entry("new", 9800), 4, 6},
+      {"twenty on file are cut to fifteen", 20, entry("new", 5), 0, 15},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string path = dir.file("scores.json");
+    const std::vector<ScoreEntry> before = boardOf(c.boardSize, 10000);
+    writeBoard(path, before);
+    EXPECT_EQ(RecordScore(path, c.added), c.wantPlace) << c.name;
+    const std::vector<ScoreEntry> after = LoadScoreboard(path);
+    EXPECT_EQ(after.size(), c.wantSize) << c.name;
+    for (size_t i = 1; i < after.size(); i++) {
+      EXPECT_GE(after[i - 1].Score, after[i].Score) << c.name;
+    }
+    if (c.wantPlace > 0) EXPECT_EQ(after[static_cast<size_t>(c.wantPlace - 1)], c.added) << c.name;
+    if (c.wantPlace == 0) {
+      const std::vector<ScoreEntry> kept(before.begin(), before.begin() + 15);
+      EXPECT_EQ(after, kept) << c.name;
+    }
+  }
+}
+
+TEST(Scoreboard, EqualScoresKeepTheOrderOfArrival) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("scores.json");
+  EXPECT_EQ(RecordScore(path, entry("Ada", 500)), 1);
+  EXPECT_EQ(RecordScore(path, entry("Bo", 500)), 2);
+  EXPECT_EQ(RecordScore(path, entry("Cy", 700)), 1);
+  // An older entry equal in all five fields counts as the place.
+  EXPECT_EQ(RecordScore(path, entry("Ada", 500)), 2);
+  const std::vector<ScoreEntry> b = LoadScoreboard(path);
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_EQ(b[0].Name, "Cy");
+  EXPECT_EQ(b[1].Name, "Ada");
+  EXPECT_EQ(b[2].Name, "Bo");
+  EXPECT_EQ(b[3].Name, "Ada");
+}
+
+TEST(Scoreboard, LoadingSortsAndToleratesBadFiles) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("scores.json");
+  EXPECT_TRUE(LoadScoreboard(path).empty());
+
+  // Any member order and letter case; sorted best first, ties in file order.
+  ASSERT_TRUE(writeWholeFile(path,
+                             R"([{"name":"a","score":5},{"SCORE":9,"Name":"b","won":true},)"
+                             R"({"name":"c","score":5,"extra":1}])",
+                             0644)
+                  .Ok());
+  const std::vector<ScoreEntry> b = LoadScoreboard(path);
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0].Name, "b");
+  EXPECT_TRUE(b[0].Won);
+  EXPECT_EQ(b[1].Name, "a");
+  EXPECT_EQ(b[2].Name, "c");
+
+  for (const char* bad : {"", "[{\"name\":\"a\",\"score\":5}", "{\"name\":\"a\"}",
+                          "[{\"name\":\"a\",\"score\":\"high\"}]", "[1,2]"}) {
+    ASSERT_TRUE(writeWholeFile(path, bad, 0644).Ok());
+    EXPECT_TRUE(LoadScoreboard(path).empty()) << bad;
+    // Recording over a bad board starts a new one holding the run.
+    EXPECT_EQ(RecordScore(path, entry("z", 1)), 1) << bad;
+    EXPECT_EQ(LoadScoreboard(path), std::vector<ScoreEntry>{entry("z", 1)}) << bad;
+  }
+}
+
+TEST(Scoreboard, UnwritableBoardStillReportsThePlace) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("scores.json");
+  writeBoard(path, boardOf(3, 1000));
+  // A directory where the temporary file would go: the write fails, the old board stays.
+  ASSERT_TRUE(createDirs(path + ".tmp/x", 0755).Ok());
+  EXPECT_EQ(RecordScore(path, entry("new", 5000)), 1);
+  EXPECT_EQ(LoadScoreboard(path), boardOf(3, 1000));
+}
+
+}  // namespace
+}  // namespace vorn::game
