@@ -227,18 +227,19 @@ bool ApplyItem(GameState& gs, int64_t slot) {
 }
 
 void CycleAutoPickup(GameState& gs) {
+  // A stored mode outside the three behaves as off, so it cycles on as off does.
   switch (gs.AutoPickup) {
-    case AutoPickupOff:
-      gs.AutoPickup = AutoPickupNoCorpses;
-      note(gs, "Auto-pickup: ON (skip corpses).");
-      break;
     case AutoPickupNoCorpses:
       gs.AutoPickup = AutoPickupAll;
       note(gs, "Auto-pickup: ON (with corpses).");
       break;
-    default:
+    case AutoPickupAll:
       gs.AutoPickup = AutoPickupOff;
       note(gs, "Auto-pickup: OFF.");
+      break;
+    default:
+      gs.AutoPickup = AutoPickupNoCorpses;
+      note(gs, "Auto-pickup: ON (skip corpses).");
       break;
   }
 }

@@ -428,6 +428,10 @@ TEST(AutoPickup, CyclesThroughThreeModesWithoutATurn) {
                                                     "Auto-pickup: ON (with corpses).",
                                                     "Auto-pickup: OFF."}));
   EXPECT_EQ(gs.turns, 0);
+
+  gs.AutoPickup = static_cast<AutoPickupMode>(7);  // as stored by hand: behaves as off
+  CycleAutoPickup(gs);
+  EXPECT_EQ(gs.AutoPickup, AutoPickupNoCorpses);
 }
 
 }  // namespace
