@@ -454,6 +454,8 @@ struct checker {
     cellOrNone(path + ".Start", l.Start);
     cellOrNone(path + ".StairDown", l.StairDown);
     cellOrNone(path + ".StairUp", l.StairUp);
+    range(path + ".WallCount", l.WallCount, 0, MapWidth * MapHeight);
+    range(path + ".FloorCount", l.FloorCount, 0, MapWidth * MapHeight);
     for (size_t i = 0; i < l.Rooms.size(); i++) {
       const Room& r = l.Rooms[i];
       const std::string at = path + ".Rooms[" + std::to_string(i) + "]";

@@ -409,6 +409,7 @@ TEST(SaveFile, DamagedFilesAreRefused) {
       {"monster dice endless", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "DamageDice"}) = 1000000000; }},
       {"monster home off the map", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "Home", "X"}) = 500; }},
       {"stolen item kind", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "Carrying", "Kind"}) = 50; }},
+      {"floor count beyond the map", [](Json& d) { at(d, {"LevelCache", "1", "FloorCount"}) = 5000; }},
       {"stairs off the map", [](Json& d) { at(d, {"LevelCache", "1", "StairDown", "X"}) = 90; }},
       {"torch off the map", [](Json& d) { at(d, {"LevelCache", "1", "Torches"}).Array().push_back(codec::JsonObject{{"X", 0}, {"Y", 99}}); }},
       {"room off the map", [](Json& d) { at(d, {"LevelCache", "1", "Rooms", 0, "X2"}) = 80; }},
