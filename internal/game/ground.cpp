@@ -9,6 +9,7 @@
 #include "game/item.h"
 #include "game/log.h"
 #include "game/movement.h"
+#include "game/prefs.h"
 #include "game/state.h"
 #include "game/theft_slime.h"
 #include "game/turn.h"
@@ -242,6 +243,8 @@ void CycleAutoPickup(GameState& gs) {
       note(gs, "Auto-pickup: ON (skip corpses).");
       break;
   }
+  // The mode outlives the run; a preferences file that cannot be written is no concern of play.
+  (void)Prefs{gs.AutoPickup}.Save(DefaultPrefsPath());
 }
 
 }  // namespace vorn::game

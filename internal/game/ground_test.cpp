@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "game/item.h"
 #include "game/log.h"
 #include "game/state.h"
+#include "game/prefs.h"
+#include "tempdir.h"
 #include "testlevel.h"
 
 namespace vorn::game {
@@ -416,14 +419,41 @@ TEST(Apply, GoldAndUnknownKindsAreRefusedButTakeATurn) {
   EXPECT_NE(inv.at(1), nullptr);
 }
 
-TEST(AutoPickup, CyclesThroughThreeModesWithoutATurn) {
+// Points HOME at a directory for the life of the guard and puts the old value back after.
+class HomeGuard {
+ public:
+  explicit HomeGuard(const std::string& dir) {
+    const char* old = std::getenv("HOME");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    ::setenv("HOME", dir.c_str(), 1);
+  }
+  ~HomeGuard() {
+    if (had_)
+      ::setenv("HOME", old_.c_str(), 1);
+    else
+      ::unsetenv("HOME");
+  }
+  HomeGuard(const HomeGuard&) = delete;
+  HomeGuard& operator=(const HomeGuard&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(AutoPickup, CyclesThroughThreeModesWithoutATurnAndRemembersEach) {
+  testing::TempDir home;
+  ASSERT_TRUE(home.ok());
+  HomeGuard guard(home.path());
+  const std::string prefsPath = home.file(".vorn-prefs.json");
   GameState gs = roomState();
-  CycleAutoPickup(gs);
-  EXPECT_EQ(gs.AutoPickup, AutoPickupNoCorpses);
-  CycleAutoPickup(gs);
-  EXPECT_EQ(gs.AutoPickup, AutoPickupAll);
-  CycleAutoPickup(gs);
-  EXPECT_EQ(gs.AutoPickup, AutoPickupOff);
+  const AutoPickupMode want[] = {AutoPickupNoCorpses, AutoPickupAll, AutoPickupOff};
+  for (AutoPickupMode mode : want) {
+    CycleAutoPickup(gs);
+    EXPECT_EQ(gs.AutoPickup, mode);
+    EXPECT_EQ(LoadPrefs(prefsPath).AutoPickup, mode);
+  }
   EXPECT_EQ(logTexts(gs), (std::vector<std::string>{"Auto-pickup: ON (skip corpses).",
                                                     "Auto-pickup: ON (with corpses).",
                                                     "Auto-pickup: OFF."}));
@@ -432,6 +462,16 @@ TEST(AutoPickup, CyclesThroughThreeModesWithoutATurn) {
   gs.AutoPickup = static_cast<AutoPickupMode>(7);  // as stored by hand: behaves as off
   CycleAutoPickup(gs);
   EXPECT_EQ(gs.AutoPickup, AutoPickupNoCorpses);
+}
+
+TEST(AutoPickup, AnUnwritablePreferencesFileIsIgnored) {
+  testing::TempDir home;
+  ASSERT_TRUE(home.ok());
+  HomeGuard guard(home.file("no/such/dir"));
+  GameState gs = roomState();
+  CycleAutoPickup(gs);
+  EXPECT_EQ(gs.AutoPickup, AutoPickupNoCorpses);
+  EXPECT_EQ(logTexts(gs), std::vector<std::string>{"Auto-pickup: ON (skip corpses)."});
 }
 
 }  // namespace
