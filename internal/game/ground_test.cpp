@@ -339,6 +339,9 @@ TEST(Apply, ConsumablesAreUsedOneAtATime) {
       {withCount(named(scrollTemplates(), "Scroll of Magic Mapping"), 2),
        "You read the Scroll of Magic Mapping. The level and its treasures are revealed!"},
       {withCount(apple(), 2), "You eat the Apple. You feel satisfied."},
+      // Nothing to enchant: the scroll is still used up.
+      {named(scrollTemplates(), "Scroll of Enchant Weapon"),
+       "You read the Scroll of Enchant Weapon, but nothing happens. (No weapon wielded.)"},
       {withCount(curio("Tarnished locket"), 0), "You clutch the Tarnished locket a moment. You feel ready."},
   };
   for (const Case& c : cases) {
