@@ -142,10 +142,9 @@ void teleportPlayer(GameState& gs) {
   if (candidates.empty()) return;
   gs.rngTick += 1;
   // Unsigned arithmetic: the products wrap modulo 2^64 as the seed mixing intends.
-  const uint64_t seed = SeedForDepth(gs.runSeed, level.Depth) ^
-                        (static_cast<uint64_t>(from.X) * 73856093ULL) ^
-                        (static_cast<uint64_t>(from.Y) * 19349663ULL) ^
-                        (gs.rngTick * 2654435761ULL);
+  const uint64_t seed =
+      SeedForDepth(gs.runSeed, level.Depth) ^ (static_cast<uint64_t>(from.X) * 73856093ULL) ^
+      (static_cast<uint64_t>(from.Y) * 19349663ULL) ^ (gs.rngTick * 2654435761ULL);
   RandGen r = NewRand(seed);
   const int64_t pick = r.Intn(static_cast<int64_t>(candidates.size()));
   const Position to = candidates[static_cast<size_t>(pick)];

@@ -30,11 +30,7 @@ Item potion(const std::string& name) { return named(potionTemplates(), name); }
 Item scroll(const std::string& name) { return named(scrollTemplates(), name); }
 
 const std::vector<std::string> room = {
-    "#####",
-    "#...#",
-    "#.@.#",
-    "#...#",
-    "#####",
+    "#####", "#...#", "#.@.#", "#...#", "#####",
 };
 
 TEST(Potions, EachEffectChangesHitPointsAsLabelled) {
@@ -130,7 +126,8 @@ TEST(Scrolls, AnUnknownEffectDoesNothing) {
   odd.Effect = EffectNone;
   applyScroll(gs, odd);
   EXPECT_EQ(gs.Player.Position, (Position{2, 2}));
-  EXPECT_EQ(logTexts(gs), std::vector<std::string>{"You read the Scroll of Dust, but nothing happens."});
+  EXPECT_EQ(logTexts(gs),
+            std::vector<std::string>{"You read the Scroll of Dust, but nothing happens."});
 }
 
 TEST(Scrolls, MagicMappingRevealsEveryCellWallsIncluded) {
@@ -145,7 +142,8 @@ TEST(Scrolls, MagicMappingRevealsEveryCellWallsIncluded) {
   for (const auto& row : gs.CurrentLevel.Seen)
     for (bool seen : row) EXPECT_TRUE(seen);
   EXPECT_FALSE(gs.visible[1][5]);  // remembered, not seen now
-  EXPECT_EQ(gs.Message, "You read the Scroll of Magic Mapping. The level and its treasures are revealed!");
+  EXPECT_EQ(gs.Message,
+            "You read the Scroll of Magic Mapping. The level and its treasures are revealed!");
 }
 
 TEST(Scrolls, RevealRebuildsAMisshapenSeenGridAndSkipsAnEmptyLevel) {
@@ -220,11 +218,7 @@ int64_t expectedPick(uint64_t runSeed, int64_t depth, Position from, uint64_t ti
 
 TEST(Teleport, DestinationFollowsTheSeededDrawOverTheCandidateCells) {
   const std::vector<std::string> rows = {
-      "#######",
-      "#@.#..#",
-      "#.#####",
-      "#~'..+#",
-      "#######",
+      "#######", "#@.#..#", "#.#####", "#~'..+#", "#######",
   };
   for (uint64_t seed : {1ULL, 5ULL, 77ULL, 0xdeadbeefcafeULL}) {
     for (int64_t depth : {1, 9}) {
@@ -237,9 +231,9 @@ TEST(Teleport, DestinationFollowsTheSeededDrawOverTheCandidateCells) {
         // Candidates: walkable cells, row by row, other than the player's own (lava and the
         // open door included, the closed door not).
         std::vector<Position> cells;
-        for (Position p : {Position{1, 1}, Position{2, 1}, Position{4, 1}, Position{5, 1},
-                           Position{1, 2}, Position{1, 3}, Position{2, 3}, Position{3, 3},
-                           Position{4, 3}})
+        for (Position p :
+             {Position{1, 1}, Position{2, 1}, Position{4, 1}, Position{5, 1}, Position{1, 2},
+              Position{1, 3}, Position{2, 3}, Position{3, 3}, Position{4, 3}})
           if (p != from) cells.push_back(p);
         teleportPlayer(gs);
         EXPECT_EQ(gs.rngTick, tick);

@@ -39,8 +39,9 @@ TEST(Curio, BeggingBowlScrapesTogetherThreeToTwelveGold) {
   const int64_t amount = expect.Intn(10) + 3;
   EXPECT_TRUE(applyCurio(gs, curio("Begging bowl")));
   EXPECT_EQ(gs.Player.Inventory.Gold, amount);
-  EXPECT_EQ(logTexts(gs), std::vector<std::string>{"You rattle the Begging bowl and scrape together " +
-                                                   std::to_string(amount) + " gold."});
+  EXPECT_EQ(logTexts(gs),
+            std::vector<std::string>{"You rattle the Begging bowl and scrape together " +
+                                     std::to_string(amount) + " gold."});
 }
 
 TEST(Curio, DustBlindsEveryNeighbourAndIsUsedEvenOnNone) {
@@ -56,7 +57,8 @@ TEST(Curio, DustBlindsEveryNeighbourAndIsUsedEvenOnNone) {
   EXPECT_EQ(gs.Message, "You fling the Bag of soot -- 3 nearby foe(s) claw at their eyes!");
   std::vector<int64_t> blinded;
   for (const Monster& m : gs.CurrentLevel.Monsters) blinded.push_back(m.Blinded);
-  EXPECT_EQ(blinded, (std::vector<int64_t>{1, 1, 1, 0}));  // rat, companion, shopkeeper; not the orc
+  EXPECT_EQ(blinded,
+            (std::vector<int64_t>{1, 1, 1, 0}));  // rat, companion, shopkeeper; not the orc
 
   GameState alone = makeState({"#@.#"});
   EXPECT_TRUE(applyCurio(alone, curio("Sack of flour")));
@@ -74,7 +76,8 @@ TEST(Curio, MendingNeedsTheGearItWorksOn) {
        "You work the Scrap of hide into your Leather Armor +1 -- it holds a little better."},
       {"Barrel hoop", false, false,
        "You fuss with the Barrel hoop, but you're wearing no armor to mend."},
-      {"Iron tongs", true, true, "You rework your Mace +1 with the Iron tongs -- its edge trues up."},
+      {"Iron tongs", true, true,
+       "You rework your Mace +1 with the Iron tongs -- its edge trues up."},
       {"Iron tongs", false, false, "You grip the Iron tongs, but you have no weapon to work."},
   };
   for (const Case& c : cases) {

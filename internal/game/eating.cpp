@@ -8,7 +8,8 @@ namespace vorn::game {
 
 std::pair<std::string, bool> eatCorpse(GameState& gs, const Item& corpse) {
   const CorpseClass cls = corpseClass(corpse.CorpseKind);
-  if (cls == CorpseInedible) return {"You can't bring yourself to eat the " + corpse.Name + ".", false};
+  if (cls == CorpseInedible)
+    return {"You can't bring yourself to eat the " + corpse.Name + ".", false};
   // Rot comes with age whatever the kind; a rotten corpse gives no nourishment.
   if (gs.turns - corpse.SpawnTurn >= corpseRotTurns) {
     hurtPlayer(gs, rottenSickDamage, "rotten food");

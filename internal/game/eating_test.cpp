@@ -27,7 +27,8 @@ TEST(EatCorpse, InedibleRottenAndWholesome) {
     bool eaten;
     int64_t wantHp, wantHunger;
   } cases[] = {
-      {MonsterKindWraith, 0, 10, "You can't bring yourself to eat the wraith corpse.", false, 10, 650},
+      {MonsterKindWraith, 0, 10, "You can't bring yourself to eat the wraith corpse.", false, 10,
+       650},
       {MonsterKindGolem, 200, 10, "You can't bring yourself to eat the stone golem corpse.", false,
        10, 650},
       // Rot comes at 60 turns whatever the kind and feeds nothing.

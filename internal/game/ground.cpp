@@ -54,8 +54,7 @@ std::string GroundItemLabel(const GameState& gs, int64_t index) {
   if (!validItemIndex(gs, index)) return "";
   const PlacedItem& placed = gs.CurrentLevel.Items[static_cast<size_t>(index)];
   if (placed.Item.Kind == ItemKindGold) return std::to_string(placed.Item.Amount) + " gold";
-  if (placed.Shop)
-    return DisplayName(placed.Item) + " (" + std::to_string(placed.Price) + " gold)";
+  if (placed.Shop) return DisplayName(placed.Item) + " (" + std::to_string(placed.Price) + " gold)";
   return DisplayName(placed.Item);
 }
 
@@ -99,8 +98,8 @@ bool PickupItemAt(GameState& gs, int64_t index) {
     }
     inv.Gold -= placed.Price;
     removeLevelItem(gs, index);
-    note(gs, "You buy the " + DisplayName(item) + " for " + std::to_string(placed.Price) +
-                 " gold.");
+    note(gs,
+         "You buy the " + DisplayName(item) + " for " + std::to_string(placed.Price) + " gold.");
     endTurn(gs);
     return true;
   }

@@ -9,8 +9,8 @@
 #include "game/corpse.h"
 #include "game/item.h"
 #include "game/log.h"
-#include "game/state.h"
 #include "game/prefs.h"
+#include "game/state.h"
 #include "tempdir.h"
 #include "testlevel.h"
 
@@ -84,8 +84,8 @@ TEST(GroundLabels, MenuLabelsOfFloorAndPack) {
   placeHere(gs, healing(), 65, true);
   placeHere(gs, mace2);
   placeHere(gs, withCount(healing(), 3));
-  const std::vector<std::string> want = {"12 gold", "7 gold", "Healing Potion (65 gold)",
-                                         "Mace +2", "Healing Potion (x3)"};
+  const std::vector<std::string> want = {"12 gold", "7 gold", "Healing Potion (65 gold)", "Mace +2",
+                                         "Healing Potion (x3)"};
   for (size_t i = 0; i < want.size(); ++i)
     EXPECT_EQ(GroundItemLabel(gs, static_cast<int64_t>(i)), want[i]);
   EXPECT_EQ(GroundItemLabel(gs, -1), "");
@@ -195,14 +195,25 @@ TEST(EatFromGround, OnlyTheFirstItemOnTheCellCounts) {
       {"food elsewhere", {{apple(), {1, 1}, 0, false}}, false, "There is nothing here to eat.", 1},
       {"potion over food",
        {{healing(), {9, 9}, 0, false}, {apple(), {9, 9}, 0, false}},
-       false, "There is nothing here to eat.", 2},
+       false,
+       "There is nothing here to eat.",
+       2},
       {"food for sale", {{apple(), {9, 9}, 5, true}}, false, "There is nothing here to eat.", 1},
-      {"apple", {{apple(), {9, 9}, 0, false}, {healing(), {9, 9}, 0, false}}, true,
-       "You eat the Apple. You feel satisfied.", 1},
-      {"fresh rat corpse", {{makeCorpse(MonsterKindRat, 0), {9, 9}, 0, false}}, true,
-       "You eat the rat corpse.", 0},
-      {"wraith corpse", {{makeCorpse(MonsterKindWraith, 0), {9, 9}, 0, false}}, false,
-       "You can't bring yourself to eat the wraith corpse.", 1},
+      {"apple",
+       {{apple(), {9, 9}, 0, false}, {healing(), {9, 9}, 0, false}},
+       true,
+       "You eat the Apple. You feel satisfied.",
+       1},
+      {"fresh rat corpse",
+       {{makeCorpse(MonsterKindRat, 0), {9, 9}, 0, false}},
+       true,
+       "You eat the rat corpse.",
+       0},
+      {"wraith corpse",
+       {{makeCorpse(MonsterKindWraith, 0), {9, 9}, 0, false}},
+       false,
+       "You can't bring yourself to eat the wraith corpse.",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,7 +265,7 @@ TEST(Drop, InAShopItSells) {
   } cases[] = {
       {healing(), 3, 32, "You sell the Healing Potion for 32 gold."},
       {withCount(healing(), 2), 3, 32, "You sell the Healing Potion for 32 gold."},
-      {mace(), 1, 71, "You sell the Mace for 71 gold."},  // (130 + 13) / 2
+      {mace(), 1, 71, "You sell the Mace for 71 gold."},                       // (130 + 13) / 2
       {curio("Begging bowl"), 1, 1, "You sell the Begging bowl for 1 gold."},  // 1 / 2, at least 1
   };
   for (const Case& c : cases) {
@@ -342,7 +353,8 @@ TEST(Apply, ConsumablesAreUsedOneAtATime) {
       // Nothing to enchant: the scroll is still used up.
       {named(scrollTemplates(), "Scroll of Enchant Weapon"),
        "You read the Scroll of Enchant Weapon, but nothing happens. (No weapon wielded.)"},
-      {withCount(curio("Tarnished locket"), 0), "You clutch the Tarnished locket a moment. You feel ready."},
+      {withCount(curio("Tarnished locket"), 0),
+       "You clutch the Tarnished locket a moment. You feel ready."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -364,8 +376,8 @@ TEST(Apply, ConsumablesAreUsedOneAtATime) {
 TEST(Apply, WieldingSplitsAStackAndMovesTheFlag) {
   GameState gs = roomState();
   Inventory& inv = gs.Player.Inventory;
-  inv.setWeapon(inv.Add(mace()));       // slot 0
-  inv.Add(withCount(dagger(), 3));      // slot 1
+  inv.setWeapon(inv.Add(mace()));   // slot 0
+  inv.Add(withCount(dagger(), 3));  // slot 1
   EXPECT_TRUE(ApplyItem(gs, 1));
   EXPECT_EQ(gs.Message, "You wield the Dagger.");
   EXPECT_EQ(inv.Weapon, 2);  // one dagger split off into the first free slot
@@ -457,9 +469,9 @@ TEST(AutoPickup, CyclesThroughThreeModesWithoutATurnAndRemembersEach) {
     EXPECT_EQ(gs.AutoPickup, mode);
     EXPECT_EQ(LoadPrefs(prefsPath).AutoPickup, mode);
   }
-  EXPECT_EQ(logTexts(gs), (std::vector<std::string>{"Auto-pickup: ON (skip corpses).",
-                                                    "Auto-pickup: ON (with corpses).",
-                                                    "Auto-pickup: OFF."}));
+  EXPECT_EQ(logTexts(gs),
+            (std::vector<std::string>{"Auto-pickup: ON (skip corpses).",
+                                      "Auto-pickup: ON (with corpses).", "Auto-pickup: OFF."}));
   EXPECT_EQ(gs.turns, 0);
 
   gs.AutoPickup = static_cast<AutoPickupMode>(7);  // as stored by hand: behaves as off
