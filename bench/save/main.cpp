@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   }
   gs.CurrentLevel = gs.levelCache[bottomDepth];
   gs.Player.Position = gs.CurrentLevel.Start;
-  for (int i = 0; i < 100; i++) Log(gs, "You hear something in the dark (" + std::to_string(i) + ").");
+  for (int i = 0; i < 100; i++)
+    Log(gs, "You hear something in the dark (" + std::to_string(i) + ").");
 
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/vorn-bench-XXXXXX";

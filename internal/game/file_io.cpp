@@ -113,7 +113,7 @@ codec::Status writeFileAtomic(const std::string& path, std::string_view data, un
 
 codec::Status createDirs(const std::string& dir, unsigned mode) {
   if (dir.empty()) return codec::Status();
-  struct stat st{};
+  struct stat st {};
   if (::stat(dir.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return codec::Status();
     return codec::Error{"mkdir " + dir + ": " + std::strerror(ENOTDIR)};

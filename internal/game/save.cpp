@@ -36,7 +36,8 @@ Json ToJson(const Position& p) { return JsonObject{{"X", p.X}, {"Y", p.Y}}; }
 Json ToJson(const Tile& t) { return JsonObject{{"Type", t.Type}}; }
 
 Json ToJson(const Room& r) {
-  return JsonObject{{"X1", r.X1}, {"Y1", r.Y1}, {"X2", r.X2}, {"Y2", r.Y2}, {"Kind", codec::ToJson(r.Kind)}};
+  return JsonObject{
+      {"X1", r.X1}, {"Y1", r.Y1}, {"X2", r.X2}, {"Y2", r.Y2}, {"Kind", codec::ToJson(r.Kind)}};
 }
 
 Json ToJson(const AltarUse& a) { return JsonObject{{"Pos", ToJson(a.Pos)}, {"Left", a.Left}}; }
@@ -66,8 +67,10 @@ Json ToJson(const Item& it) {
 }
 
 Json ToJson(const PlacedItem& p) {
-  return JsonObject{
-      {"Item", ToJson(p.Item)}, {"Position", ToJson(p.Position)}, {"Price", p.Price}, {"Shop", p.Shop}};
+  return JsonObject{{"Item", ToJson(p.Item)},
+                    {"Position", ToJson(p.Position)},
+                    {"Price", p.Price},
+                    {"Shop", p.Shop}};
 }
 
 Json ToJson(const Monster& m) {
@@ -107,8 +110,8 @@ Json ToJson(const LogEntry& e) {
 
 Json ToJson(const Quest& q) {
   return JsonObject{
-      {"Title", q.Title},         {"ItemName", q.ItemName},   {"Intro", codec::ToJson(q.Intro)},
-      {"SenseFar", q.SenseFar},   {"SenseNear", q.SenseNear}, {"Pickup", q.Pickup},
+      {"Title", q.Title},       {"ItemName", q.ItemName},   {"Intro", codec::ToJson(q.Intro)},
+      {"SenseFar", q.SenseFar}, {"SenseNear", q.SenseNear}, {"Pickup", q.Pickup},
       {"Victory", q.Victory},
   };
 }
@@ -376,7 +379,8 @@ struct checker {
   }
   void range(const std::string& path, int64_t v, int64_t lo, int64_t hi) {
     if (v < lo || v > hi) {
-      fail(path, std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+      fail(path,
+           std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     }
   }
   void amount(const std::string& path, int64_t v) {
@@ -432,15 +436,15 @@ struct checker {
 
   void level(const std::string& path, const Level& l) {
     if (static_cast<int64_t>(l.Tiles.size()) != MapHeight) {
-      fail(path + ".Tiles", std::to_string(l.Tiles.size()) + " rows instead of " +
-                                std::to_string(MapHeight));
+      fail(path + ".Tiles",
+           std::to_string(l.Tiles.size()) + " rows instead of " + std::to_string(MapHeight));
       return;
     }
     for (size_t y = 0; y < l.Tiles.size(); y++) {
       const std::string row = path + ".Tiles[" + std::to_string(y) + "]";
       if (static_cast<int64_t>(l.Tiles[y].size()) != MapWidth) {
-        fail(row, std::to_string(l.Tiles[y].size()) + " cells instead of " +
-                      std::to_string(MapWidth));
+        fail(row,
+             std::to_string(l.Tiles[y].size()) + " cells instead of " + std::to_string(MapWidth));
         return;
       }
       for (size_t x = 0; x < l.Tiles[y].size(); x++) {
@@ -615,7 +619,8 @@ Inventory relinkEquipment(const savedInventory& saved) {
 
   // No marked slot item: the file's copy of the equipment is the only trace of it. The slot
   // holding that very item takes it, else the first empty slot, so the player keeps it.
-  auto placeCopy = [&inv](const std::optional<Item>& copy, ItemKind kind, int64_t other) -> int64_t {
+  auto placeCopy = [&inv](const std::optional<Item>& copy, ItemKind kind,
+                          int64_t other) -> int64_t {
     if (!copy || copy->Kind != kind) return -1;
     Item wanted = *copy;
     wanted.IsEquipped = false;
@@ -713,7 +718,7 @@ codec::Status DeleteSave(const std::string& path) {
 }
 
 bool SaveExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 

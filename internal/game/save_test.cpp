@@ -240,7 +240,9 @@ TEST(SaveFile, ExactDocumentOfASmallRun) {
   const std::string want =
       R"({"Version":1,"RunSeed":18446744073709551615,"CurrentDepth":1,)"
       R"("Player":{"Position":{"X":1,"Y":0},"HitPoints":9,"MaxHitPoints":10,)"
-      R"("Inventory":{"Slots":)" + slots + R"(,"Gold":5,"Weapon":)" + item + R"(,"Armor":null},)"
+      R"("Inventory":{"Slots":)" +
+      slots + R"(,"Gold":5,"Weapon":)" + item +
+      R"(,"Armor":null},)"
       R"("Level":1,"Experience":0,"BaseAC":0,"BaseToHit":0,"Dead":false,"HasOrb":false,)"
       R"("Hunger":650,"FacingDX":0,"FacingDY":0,"AcidHits":0},)"
       R"("Quest":{"Title":"T","ItemName":"the orb","Intro":["a","b"],"SenseFar":"",)"
@@ -322,9 +324,7 @@ TEST(SaveFile, MissingCurrentLevelIsGeneratedAfresh) {
 }
 
 // The document as a JSON tree, for edits that stand for a damaged or hand-edited file.
-Json savedTree(const GameState& gs) {
-  return *codec::ParseJson(*EncodeSave(saveRecord(gs)));
-}
+Json savedTree(const GameState& gs) { return *codec::ParseJson(*EncodeSave(saveRecord(gs))); }
 
 // The member at a path of names and indices ("LevelCache", "1", "Tiles", 0, 5), which must
 // exist.
@@ -339,7 +339,8 @@ Json& at(Json& root, std::initializer_list<std::variant<const char*, int>> path)
     for (codec::JsonMember& m : v->Object()) {
       if (m.Name == std::get<const char*>(step)) next = &m.Value;
     }
-    if (next == nullptr) throw std::runtime_error(std::string("no member ") + std::get<const char*>(step));
+    if (next == nullptr)
+      throw std::runtime_error(std::string("no member ") + std::get<const char*>(step));
     v = next;
   }
   return *v;
@@ -374,52 +375,169 @@ TEST(SaveFile, DamagedFilesAreRefused) {
     std::function<void(Json&)> edit;
   };
   const Case cases[] = {
-      {"wrong type", [](Json& d) { at(d, {"Player", "HitPoints"}) = "ten"; }},
+      {"wrong type",
+       [](Json& d) {
+         at(d, {"Player", "HitPoints"}) = "ten";
+       }},
       {"seed negative", [](Json& d) { at(d, {"RunSeed"}) = -1; }},
-      {"slots not 26", [](Json& d) { at(d, {"Player", "Inventory", "Slots"}).Array().pop_back(); }},
-      {"slots too many", [](Json& d) { at(d, {"Player", "Inventory", "Slots"}).Array().push_back(Json()); }},
+      {"slots not 26",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Slots"}).Array().pop_back();
+       }},
+      {"slots too many",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Slots"}).Array().push_back(Json());
+       }},
       {"depth 0", [](Json& d) { at(d, {"CurrentDepth"}) = 0; }},
       {"depth too deep", [](Json& d) { at(d, {"CurrentDepth"}) = 16; }},
       {"no depth", [](Json& d) { removeMember(d, "CurrentDepth"); }},
       {"cache key not a depth", [](Json& d) { at(d, {"LevelCache"}).Object()[0].Name = "x"; }},
       {"cache key out of range", [](Json& d) { at(d, {"LevelCache"}).Object()[0].Name = "40"; }},
-      {"level depth differs from key", [](Json& d) { at(d, {"LevelCache", "3", "Depth"}) = 2; }},
-      {"unknown tile kind", [](Json& d) { at(d, {"LevelCache", "3", "Tiles", 4, 7, "Type"}) = 15; }},
-      {"tile kind beyond a byte", [](Json& d) { at(d, {"LevelCache", "3", "Tiles", 4, 7, "Type"}) = 300; }},
-      {"short row", [](Json& d) { at(d, {"LevelCache", "3", "Tiles", 4}).Array().pop_back(); }},
-      {"missing rows", [](Json& d) { at(d, {"LevelCache", "1", "Tiles"}).Array().resize(3); }},
-      {"no tiles", [](Json& d) { at(d, {"LevelCache", "1", "Tiles"}) = Json(); }},
-      {"seen wrong size", [](Json& d) { at(d, {"LevelCache", "3", "Seen", 0}).Array().pop_back(); }},
-      {"player off the map", [](Json& d) { at(d, {"Player", "Position", "X"}) = 80; }},
-      {"player above the map", [](Json& d) { at(d, {"Player", "Position", "Y"}) = -1; }},
-      {"facing beyond a step", [](Json& d) { at(d, {"Player", "FacingDX"}) = 2; }},
-      {"experience level 0", [](Json& d) { at(d, {"Player", "Level"}) = 0; }},
-      {"experience level huge", [](Json& d) { at(d, {"Player", "Level"}) = 1000000; }},
-      {"gold near overflow", [](Json& d) { at(d, {"Player", "Inventory", "Gold"}) = INT64_MAX; }},
-      {"item kind", [](Json& d) { at(d, {"Player", "Inventory", "Slots", 4, "Kind"}) = 7; }},
-      {"item effect", [](Json& d) { at(d, {"Player", "Inventory", "Slots", 4, "Effect"}) = -1; }},
-      {"corpse kind", [](Json& d) { at(d, {"Player", "Inventory", "Slots", 25, "CorpseKind"}) = 14; }},
-      {"glyph surrogate", [](Json& d) { at(d, {"Player", "Inventory", "Slots", 4, "Glyph"}) = 0xD800; }},
-      {"glyph beyond unicode", [](Json& d) { at(d, {"Player", "Inventory", "Slots", 4, "Glyph"}) = 0x110000; }},
-      {"equipment copy kind", [](Json& d) { at(d, {"Player", "Inventory", "Armor", "Kind"}) = 99; }},
-      {"ground item off the map", [](Json& d) { at(d, {"LevelCache", "3", "Items", 0, "Position", "Y"}) = 22; }},
-      {"monster off the map", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "Position", "X"}) = -5; }},
-      {"monster kind", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "Kind"}) = 14; }},
-      {"monster speed endless", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "Speed"}) = 1000000000000; }},
-      {"monster dice endless", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "DamageDice"}) = 1000000000; }},
-      {"monster home off the map", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "Home", "X"}) = 500; }},
-      {"stolen item kind", [](Json& d) { at(d, {"LevelCache", "3", "Monsters", 0, "Carrying", "Kind"}) = 50; }},
-      {"floor count beyond the map", [](Json& d) { at(d, {"LevelCache", "1", "FloorCount"}) = 5000; }},
-      {"stairs off the map", [](Json& d) { at(d, {"LevelCache", "1", "StairDown", "X"}) = 90; }},
-      {"torch off the map", [](Json& d) { at(d, {"LevelCache", "1", "Torches"}).Array().push_back(codec::JsonObject{{"X", 0}, {"Y", 99}}); }},
-      {"room off the map", [](Json& d) { at(d, {"LevelCache", "1", "Rooms", 0, "X2"}) = 80; }},
-      {"room corners swapped", [](Json& d) { Json& r = at(d, {"LevelCache", "1", "Rooms", 0}); std::swap(at(r, {"X1"}), at(r, {"X2"})); }},
-      {"room kind", [](Json& d) { at(d, {"LevelCache", "1", "Rooms", 0, "Kind"}) = 5; }},
-      {"altar off the map", [](Json& d) { at(d, {"LevelCache", "3", "AltarUses", 0, "Pos", "Y"}) = 22; }},
-      {"log kind", [](Json& d) { at(d, {"Messages", 0, "Kind"}) = 4; }},
+      {"level depth differs from key",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Depth"}) = 2;
+       }},
+      {"unknown tile kind",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Tiles", 4, 7, "Type"}) = 15;
+       }},
+      {"tile kind beyond a byte",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Tiles", 4, 7, "Type"}) = 300;
+       }},
+      {"short row",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Tiles", 4}).Array().pop_back();
+       }},
+      {"missing rows",
+       [](Json& d) {
+         at(d, {"LevelCache", "1", "Tiles"}).Array().resize(3);
+       }},
+      {"no tiles",
+       [](Json& d) {
+         at(d, {"LevelCache", "1", "Tiles"}) = Json();
+       }},
+      {"seen wrong size",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Seen", 0}).Array().pop_back();
+       }},
+      {"player off the map",
+       [](Json& d) {
+         at(d, {"Player", "Position", "X"}) = 80;
+       }},
+      {"player above the map",
+       [](Json& d) {
+         at(d, {"Player", "Position", "Y"}) = -1;
+       }},
+      {"facing beyond a step",
+       [](Json& d) {
+         at(d, {"Player", "FacingDX"}) = 2;
+       }},
+      {"experience level 0",
+       [](Json& d) {
+         at(d, {"Player", "Level"}) = 0;
+       }},
+      {"experience level huge",
+       [](Json& d) {
+         at(d, {"Player", "Level"}) = 1000000;
+       }},
+      {"gold near overflow",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Gold"}) = INT64_MAX;
+       }},
+      {"item kind",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Slots", 4, "Kind"}) = 7;
+       }},
+      {"item effect",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Slots", 4, "Effect"}) = -1;
+       }},
+      {"corpse kind",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Slots", 25, "CorpseKind"}) = 14;
+       }},
+      {"glyph surrogate",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Slots", 4, "Glyph"}) = 0xD800;
+       }},
+      {"glyph beyond unicode",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Slots", 4, "Glyph"}) = 0x110000;
+       }},
+      {"equipment copy kind",
+       [](Json& d) {
+         at(d, {"Player", "Inventory", "Armor", "Kind"}) = 99;
+       }},
+      {"ground item off the map",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Items", 0, "Position", "Y"}) = 22;
+       }},
+      {"monster off the map",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Monsters", 0, "Position", "X"}) = -5;
+       }},
+      {"monster kind",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Monsters", 0, "Kind"}) = 14;
+       }},
+      {"monster speed endless",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Monsters", 0, "Speed"}) = 1000000000000;
+       }},
+      {"monster dice endless",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Monsters", 0, "DamageDice"}) = 1000000000;
+       }},
+      {"monster home off the map",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Monsters", 0, "Home", "X"}) = 500;
+       }},
+      {"stolen item kind",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "Monsters", 0, "Carrying", "Kind"}) = 50;
+       }},
+      {"floor count beyond the map",
+       [](Json& d) {
+         at(d, {"LevelCache", "1", "FloorCount"}) = 5000;
+       }},
+      {"stairs off the map",
+       [](Json& d) {
+         at(d, {"LevelCache", "1", "StairDown", "X"}) = 90;
+       }},
+      {"torch off the map",
+       [](Json& d) {
+         at(d, {"LevelCache", "1", "Torches"})
+             .Array()
+             .push_back(codec::JsonObject{{"X", 0}, {"Y", 99}});
+       }},
+      {"room off the map",
+       [](Json& d) {
+         at(d, {"LevelCache", "1", "Rooms", 0, "X2"}) = 80;
+       }},
+      {"room corners swapped",
+       [](Json& d) {
+         Json& r = at(d, {"LevelCache", "1", "Rooms", 0});
+         std::swap(at(r, {"X1"}), at(r, {"X2"}));
+       }},
+      {"room kind",
+       [](Json& d) {
+         at(d, {"LevelCache", "1", "Rooms", 0, "Kind"}) = 5;
+       }},
+      {"altar off the map",
+       [](Json& d) {
+         at(d, {"LevelCache", "3", "AltarUses", 0, "Pos", "Y"}) = 22;
+       }},
+      {"log kind",
+       [](Json& d) {
+         at(d, {"Messages", 0, "Kind"}) = 4;
+       }},
       {"negative turns", [](Json& d) { at(d, {"Turns"}) = -3; }},
       {"deepest beyond the bottom", [](Json& d) { at(d, {"DeepestDepth"}) = 16; }},
-      {"document not an object", [](Json& d) { d = codec::JsonArray{1, 2}; }},
+      {"document not an object",
+       [](Json& d) {
+         d = codec::JsonArray{1, 2};
+       }},
       {"player not an object", [](Json& d) { at(d, {"Player"}) = 3; }},
   };
   for (const Case& c : cases) {
@@ -449,11 +567,13 @@ TEST(SaveFile, ErrorMessagesNameTheMember) {
   at(doc, {"Player", "Inventory", "Slots", 4, "Name"}) = 12;
   codec::Result<savedGame> rec = DecodeSave(*codec::WriteJson(doc, codec::JsonCompact));
   ASSERT_FALSE(rec.Ok());
-  EXPECT_NE(rec.Message().find("Player.Inventory.Slots[4].Name"), std::string::npos) << rec.Message();
+  EXPECT_NE(rec.Message().find("Player.Inventory.Slots[4].Name"), std::string::npos)
+      << rec.Message();
 
   doc = savedTree(gs);
   at(doc, {"LevelCache", "3", "Monsters", 0, "Position", "X"}) = 81;
-  codec::Result<GameState> back = restoreGame(*DecodeSave(*codec::WriteJson(doc, codec::JsonCompact)));
+  codec::Result<GameState> back =
+      restoreGame(*DecodeSave(*codec::WriteJson(doc, codec::JsonCompact)));
   ASSERT_FALSE(back.Ok());
   EXPECT_NE(back.Message().find("LevelCache.3.Monsters[0].Position"), std::string::npos)
       << back.Message();
@@ -469,7 +589,8 @@ TEST(SaveFile, ReadingRulesOfOurFiles) {
   }
   doc.Object().push_back({"Kills", 41});
   doc.Object().push_back({"Comment", "hand-edited"});
-  codec::Result<GameState> back = restoreGame(*DecodeSave(*codec::WriteJson(doc, codec::JsonCompact)));
+  codec::Result<GameState> back =
+      restoreGame(*DecodeSave(*codec::WriteJson(doc, codec::JsonCompact)));
   ASSERT_TRUE(back.Ok()) << back.Message();
   EXPECT_EQ(back->turns, gs.turns);
   EXPECT_EQ(back->kills, 41);
@@ -480,7 +601,8 @@ TEST(SaveFile, OverlongLogKeepsItsNewestLines) {
   gs.levelCache[3] = gs.CurrentLevel;
   savedGame rec = saveRecord(gs);
   rec.Messages.clear();
-  for (int i = 0; i < 130; i++) rec.Messages.push_back({"line " + std::to_string(i), LogNeutral, 1});
+  for (int i = 0; i < 130; i++)
+    rec.Messages.push_back({"line " + std::to_string(i), LogNeutral, 1});
   codec::Result<GameState> back = restoreGame(rec);
   ASSERT_TRUE(back.Ok()) << back.Message();
   ASSERT_EQ(static_cast<int64_t>(back->messages.size()), maxLogLines);

@@ -23,8 +23,8 @@ int64_t Score(const ScoreParams& p) {
 }
 
 int64_t ScoreFor(const GameState& gs) {
-  return Score(ScoreParams{DeepestDepth(gs), Kills(gs), gs.Player.Experience, Gold(gs),
-                           IsVictory(gs)});
+  return Score(
+      ScoreParams{DeepestDepth(gs), Kills(gs), gs.Player.Experience, Gold(gs), IsVictory(gs)});
 }
 
 codec::Json ToJson(const ScoreEntry& e) {

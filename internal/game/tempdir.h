@@ -38,7 +38,7 @@ class TempDir {
 
 // The permission bits of a file, or -1 when it cannot be read.
 inline int fileMode(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return -1;
   return static_cast<int>(st.st_mode & 07777);
 }
