@@ -1,0 +1,294 @@
+#include "ui/controller.h"
+
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "game/ground.h"
+#include "game/item.h"
+#include "game/movement.h"
+#include "render/letters.h"
+#include "unbuilt_actions.h"
+
+namespace vorn::ui {
+
+namespace {
+
+const char* const directionPrompt = "h/j/k/l, diagonals y/u/b/n; any other key cancels.";
+
+constexpr Outcome none{};
+constexpr Outcome handled{false, false, false, true};
+constexpr Outcome acted{true, false, false, true};
+constexpr Outcome opened{false, false, true, true};
+constexpr Outcome closed{false, true, false, true};
+constexpr Outcome actedClosed{true, true, false, true};
+constexpr Outcome actedStaysOpen{true, false, true, true};
+
+// The pack slot a menu letter names, through the letters every item menu shares.
+std::optional<int64_t> inventoryLetterSlot(const game::GameState& gs, char32_t r) {
+  if (r < U'a' || r > U'z') return std::nullopt;
+  const std::map<char, int64_t> letters = render::GlobalInventoryLetters(gs);
+  const auto it = letters.find(static_cast<char>(r));
+  if (it == letters.end()) return std::nullopt;
+  return it->second;
+}
+
+// The entry of a list lettered 'a', 'b', ... in order; past 'z' the letters run on
+// through the characters that follow it.
+std::optional<int64_t> listLetterEntry(const std::vector<int64_t>& list, char32_t r) {
+  if (r < U'a') return std::nullopt;
+  const uint64_t i = r - U'a';
+  if (i >= list.size()) return std::nullopt;
+  return list[i];
+}
+
+}  // namespace
+
+bool moveDir(char32_t r, int64_t& dx, int64_t& dy) {
+  switch (r) {
+    case U'h': dx = -1; dy = 0; return true;
+    case U'j': dx = 0; dy = 1; return true;
+    case U'k': dx = 0; dy = -1; return true;
+    case U'l': dx = 1; dy = 0; return true;
+    case U'y': dx = -1; dy = -1; return true;
+    case U'u': dx = 1; dy = -1; return true;
+    case U'b': dx = -1; dy = 1; return true;
+    case U'n': dx = 1; dy = 1; return true;
+    default: return false;
+  }
+}
+
+Controller New() { return Controller{}; }
+
+void Controller::SetThrowDir(FacingProvider f) { throwDir = std::move(f); }
+
+Outcome Controller::Key(game::GameState& gs, char32_t r) {
+  int64_t dx = 0;
+  int64_t dy = 0;
+  switch (mode) {
+    case ModeNone:
+      if (moveDir(r, dx, dy)) {
+        game::MovePlayer(gs, dx, dy);
+        return acted;
+      }
+      switch (r) {
+        case U'.':
+          game::Wait(gs);
+          return acted;
+        case U',':
+          if (game::GroundItemIndices(gs).size() >= 2) {
+            mode = ModePickupSelect;
+            return opened;
+          }
+          game::PickupItem(gs);
+          return acted;
+        case U'<':
+          unbuiltAscend(gs);
+          return acted;
+        case U'>':
+          unbuiltDescend(gs);
+          return acted;
+        case U'A':
+          game::CycleAutoPickup(gs);
+          return handled;
+        case U'D':
+          unbuiltQuaffFountain(gs);
+          return acted;
+        case U'O':
+          if (game::OnAltarHere(gs) && game::CorpseSlots(gs).size() >= 2) {
+            mode = ModeOfferSelect;
+            return opened;
+          }
+          unbuiltOfferAtAltar(gs);
+          return acted;
+        case U'c':
+          mode = ModeCloseDoorDirection;
+          return opened;
+        case U'd':
+          if (game::InventoryEmpty(gs)) return handled;
+          mode = ModeDropSelect;
+          return opened;
+        case U'e':
+          game::EatFromGround(gs);
+          return acted;
+        case U'i':
+          mode = ModeInventorySelect;
+          return opened;
+        case U't':
+          if (game::InventoryEmpty(gs)) return handled;
+          mode = ModeThrowItemSelect;
+          return opened;
+        case U'~':
+          return game::SpawnDebugMonster(gs) ? acted : handled;
+        default:
+          return none;
+      }
+
+    case ModeInventorySelect: {
+      mode = ModeNone;
+      const std::optional<int64_t> s = inventoryLetterSlot(gs, r);
+      if (!s) return closed;
+      game::ApplyItem(gs, *s);
+      return actedClosed;
+    }
+
+    case ModeThrowItemSelect: {
+      const std::optional<int64_t> s = inventoryLetterSlot(gs, r);
+      if (!s) {
+        mode = ModeNone;
+        return closed;
+      }
+      slot = *s;
+      if (throwDir) {
+        const FacingDir f = throwDir();
+        if (f.ok) {
+          mode = ModeNone;
+          unbuiltThrowItem(gs, slot, f.dx, f.dy);
+          return actedClosed;
+        }
+      }
+      mode = ModeThrowDirection;
+      return opened;
+    }
+
+    case ModeThrowDirection:
+      mode = ModeNone;
+      if (!moveDir(r, dx, dy)) return closed;
+      unbuiltThrowItem(gs, slot, dx, dy);
+      return actedClosed;
+
+    case ModeDropSelect: {
+      const std::optional<int64_t> s = inventoryLetterSlot(gs, r);
+      if (!s) {
+        mode = ModeNone;
+        return closed;
+      }
+      game::DropItem(gs, *s);
+      if (game::InventoryEmpty(gs)) {
+        mode = ModeNone;
+        return actedClosed;
+      }
+      return actedStaysOpen;
+    }
+
+    case ModePickupSelect: {
+      const std::optional<int64_t> idx = listLetterEntry(game::GroundItemIndices(gs), r);
+      if (!idx) {
+        mode = ModeNone;
+        return closed;
+      }
+      game::PickupItemAt(gs, *idx);
+      if (game::GroundItemIndices(gs).empty()) {
+        mode = ModeNone;
+        return actedClosed;
+      }
+      return actedStaysOpen;
+    }
+
+    case ModeOfferSelect: {
+      mode = ModeNone;
+      const std::optional<int64_t> s = listLetterEntry(game::CorpseSlots(gs), r);
+      if (!s) return closed;
+      unbuiltOfferCorpseAt(gs, *s);
+      return actedClosed;
+    }
+
+    case ModeCloseDoorDirection:
+      mode = ModeNone;
+      if (!moveDir(r, dx, dy)) return closed;
+      game::CloseDoor(gs, dx, dy);
+      return actedClosed;
+  }
+  return none;
+}
+
+ui::View Controller::View(const game::GameState& gs) const {
+  ui::View v;
+  v.Mode = mode;
+  switch (mode) {
+    case ModeNone:
+      break;
+    case ModeInventorySelect:
+      v.Title = "INVENTORY";
+      v.Prompt = "Press an item's letter to use/equip it; any other key to close.";
+      v.Options = inventoryOptions(gs);
+      break;
+    case ModeThrowItemSelect:
+      v.Title = "THROW WHICH ITEM?";
+      v.Prompt = "Press an item's letter to throw it; any other key to cancel.";
+      v.Options = inventoryOptions(gs);
+      break;
+    case ModeThrowDirection:
+      v.Title = "THROW WHICH WAY?";
+      v.Prompt = directionPrompt;
+      v.AwaitDirection = true;
+      break;
+    case ModeDropSelect:
+      v.Title = "DROP WHICH ITEM?";
+      v.Prompt = "Press an item's letter to drop it; any other key when done.";
+      v.Options = inventoryOptions(gs);
+      break;
+    case ModePickupSelect:
+      v.Title = "PICK UP WHICH ITEM?";
+      v.Prompt = "Press an item's letter to take it; any other key when done.";
+      v.Options = groundOptions(gs);
+      break;
+    case ModeOfferSelect:
+      v.Title = "OFFER WHICH CORPSE?";
+      v.Prompt = "Press a corpse's letter to sacrifice it; any other key to cancel.";
+      v.Options = corpseOptions(gs);
+      break;
+    case ModeCloseDoorDirection:
+      v.Title = "CLOSE DOOR WHICH WAY?";
+      v.Prompt = directionPrompt;
+      v.AwaitDirection = true;
+      break;
+  }
+  return v;
+}
+
+std::vector<Option> inventoryOptions(const game::GameState& gs) {
+  std::vector<Option> out;
+  // The map runs 'a' to 'z' in order, so the lines come out in letter order.
+  for (const auto& [letter, s] : render::GlobalInventoryLetters(gs)) {
+    Option o;
+    o.Key = static_cast<char32_t>(letter);
+    o.Label = game::SlotItemName(gs, s);
+    if (const std::optional<game::Item> item = game::SlotItem(gs, s)) {
+      o.Group = game::Label(item->Kind);
+      o.Equipped = item->IsEquipped;
+      if (!item->IsEquipped) {
+        const std::string delta = game::EquipDelta(gs, &*item);
+        if (!delta.empty()) o.Note = delta + " if equipped";
+      }
+    }
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
+std::vector<Option> groundOptions(const game::GameState& gs) {
+  std::vector<Option> out;
+  const std::vector<int64_t> indices = game::GroundItemIndices(gs);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    Option o;
+    o.Key = U'a' + static_cast<char32_t>(i);
+    o.Label = game::GroundItemLabel(gs, indices[i]);
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
+std::vector<Option> corpseOptions(const game::GameState& gs) {
+  std::vector<Option> out;
+  const std::vector<int64_t> slots = game::CorpseSlots(gs);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Option o;
+    o.Key = U'a' + static_cast<char32_t>(i);
+    o.Label = game::SlotItemName(gs, slots[i]);
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
+}  // namespace vorn::ui
