@@ -21,14 +21,6 @@ using codec::ObjectReader;
 using codec::ReadError;
 using codec::ReadStatus;
 
-namespace {
-
-// The play generator of a run is seeded with the run seed XOR this, for a new run and for a
-// loaded one alike, so a loaded run's draws start again from the beginning of the sequence.
-constexpr uint64_t playSeedMix = 0x5bd1e995ULL;
-
-}  // namespace
-
 // ---- writing ----------------------------------------------------------------------------
 
 Json ToJson(const Position& p) { return JsonObject{{"X", p.X}, {"Y", p.Y}}; }
@@ -678,7 +670,7 @@ codec::Result<GameState> restoreGame(savedGame rec) {
   gs.runSeed = rec.RunSeed;
   gs.won = rec.Won;
   gs.sensedOrbNear = rec.SensedOrb;
-  gs.rng = NewRand(rec.RunSeed ^ playSeedMix);
+  gs.rng = NewPlayRand(rec.RunSeed);
 
   auto cached = gs.levelCache.find(rec.CurrentDepth);
   if (cached != gs.levelCache.end()) {

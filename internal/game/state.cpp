@@ -359,13 +359,15 @@ Item buildGoodsItem(const Occupation& o) {
   return item;
 }
 
+RandGen NewPlayRand(uint64_t runSeed) { return NewRand(runSeed ^ 0x5bd1e995ULL); }
+
 GameState NewGameState() { return NewGameStateFromSeed(newRunSeed()); }
 
 GameState NewGameStateFromSeed(uint64_t runSeed) {
   GameState gs;
   gs.CurrentLevel = GenerateLevel(MapWidth, MapHeight, 1, runSeed);
   gs.Occupation = pickOccupation(runSeed);
-  gs.rng = NewRand(runSeed ^ 0x5bd1e995ULL);
+  gs.rng = NewPlayRand(runSeed);
   gs.Quest = pickQuest(runSeed);
   gs.OccupationLine = buildOccupationLine(gs.Occupation);
   gs.runSeed = runSeed;

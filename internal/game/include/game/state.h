@@ -128,6 +128,10 @@ ItemEffect curioEffect(const std::string& name);
 
 // A fresh run with a seed from newRunSeed.
 GameState NewGameState();
+
+// The play generator of a run: seeded from the run seed alone, so a loaded run restarts the
+// same sequence of play draws.
+RandGen NewPlayRand(uint64_t runSeed);
 // A fresh run from a given run seed: the same seed always gives the same run.
 GameState NewGameStateFromSeed(uint64_t runSeed);
 
