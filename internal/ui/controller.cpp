@@ -7,6 +7,7 @@
 #include "game/ground.h"
 #include "game/item.h"
 #include "game/movement.h"
+#include "game/stairs.h"
 #include "render/letters.h"
 #include "unbuilt_actions.h"
 
@@ -83,10 +84,10 @@ Outcome Controller::Key(game::GameState& gs, char32_t r) {
           game::PickupItem(gs);
           return acted;
         case U'<':
-          unbuiltAscend(gs);
+          game::Ascend(gs);
           return acted;
         case U'>':
-          unbuiltDescend(gs);
+          game::Descend(gs);
           return acted;
         case U'A':
           game::CycleAutoPickup(gs);

@@ -195,6 +195,31 @@ TEST(Controller, WaitAndAutoPickupReachTheGame) {
   EXPECT_EQ(gs.turns, 1);
 }
 
+TEST(Controller, StairKeysChangeLevelWithoutATurn) {
+  struct Case {
+    char32_t key;
+    int64_t depth;  // the player's depth, standing on the stairs of the key
+    int64_t arrive;
+  };
+  for (const Case& tc : {Case{U'>', 1, 2}, Case{U'<', 2, 1}}) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(tc.key)));
+    game::GameState gs = makeState({"#####", "#.<>#", "#####"}, game::testing::quietSeed,
+                                   tc.depth);
+    gs.CurrentLevel.StairUp = {2, 1};
+    gs.CurrentLevel.StairDown = {3, 1};
+    gs.Player.Position = tc.key == U'>' ? gs.CurrentLevel.StairDown : gs.CurrentLevel.StairUp;
+    Controller c = New();
+    EXPECT_EQ(c.Key(gs, tc.key), AH);
+    EXPECT_EQ(gs.CurrentLevel.Depth, tc.arrive);
+    EXPECT_EQ(gs.turns, 0);
+  }
+  // Off the stairs the refusal is still a game-action call.
+  game::GameState gs = room();
+  Controller c = New();
+  EXPECT_EQ(c.Key(gs, U'>'), AH);
+  EXPECT_EQ(gs.CurrentLevel.Depth, 1);
+}
+
 TEST(Controller, EatKeyEatsFoodLyingHere) {
   game::GameState gs = room();
   lay(gs, apple());

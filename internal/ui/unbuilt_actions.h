@@ -8,8 +8,6 @@
 
 namespace vorn::ui {
 
-inline void unbuiltAscend(game::GameState&) {}
-inline void unbuiltDescend(game::GameState&) {}
 inline void unbuiltQuaffFountain(game::GameState&) {}
 inline void unbuiltOfferAtAltar(game::GameState&) {}
 inline void unbuiltOfferCorpseAt(game::GameState&, int64_t) {}
