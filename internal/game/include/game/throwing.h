@@ -25,6 +25,14 @@ char32_t throwGlyph(const Item& item);
 // d20 + bonus + 4 - distance / 2 - weight >= defenderAC + 10.
 bool throwToHit(int64_t d20, int64_t bonus, int64_t defenderAC, int64_t distance, int64_t weight);
 
+// Throws one item from a pack slot in the direction (sign(dx), sign(dy)). A refusal logs
+// its message, keeps the item and returns false; a throw ends the turn itself and returns
+// true. Each throw replaces lastThrow with its flight.
+bool ThrowItem(GameState& gs, int64_t slot, int64_t dx, int64_t dy);
+
+// What an item that hit the monster at this index does to it; cell is the monster's cell.
+void resolveThrowHit(GameState& gs, const Item& item, int64_t monsterIndex, Position cell);
+
 // Unless the item is a potion, a copy marked thrown lies on the cell afterwards.
 void landThrown(GameState& gs, const Item& item, Position cell);
 
