@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "game/fountain_altar.h"
 #include "game/ground.h"
 #include "game/item.h"
 #include "game/movement.h"
@@ -93,14 +94,14 @@ Outcome Controller::Key(game::GameState& gs, char32_t r) {
           game::CycleAutoPickup(gs);
           return handled;
         case U'D':
-          unbuiltQuaffFountain(gs);
+          game::QuaffFountain(gs);
           return acted;
         case U'O':
           if (game::OnAltarHere(gs) && game::CorpseSlots(gs).size() >= 2) {
             mode = ModeOfferSelect;
             return opened;
           }
-          unbuiltOfferAtAltar(gs);
+          game::OfferAtAltar(gs);
           return acted;
         case U'c':
           mode = ModeCloseDoorDirection;
@@ -190,7 +191,7 @@ Outcome Controller::Key(game::GameState& gs, char32_t r) {
       mode = ModeNone;
       const std::optional<int64_t> s = listLetterEntry(game::CorpseSlots(gs), r);
       if (!s) return closed;
-      unbuiltOfferCorpseAt(gs, *s);
+      game::OfferCorpseAt(gs, *s);
       return actedClosed;
     }
 

@@ -220,6 +220,15 @@ TEST(Controller, StairKeysChangeLevelWithoutATurn) {
   EXPECT_EQ(gs.CurrentLevel.Depth, 1);
 }
 
+TEST(Controller, FountainKeyDrinksHere) {
+  game::GameState gs = makeState({"####", "#@{#", "####"});
+  gs.Player.Position = {2, 1};
+  Controller c = New();
+  EXPECT_EQ(c.Key(gs, U'D'), AH);
+  EXPECT_EQ(gs.CurrentLevel.Tiles[1][2].Type, game::DriedFountain);
+  EXPECT_EQ(gs.turns, 1);
+}
+
 TEST(Controller, EatKeyEatsFoodLyingHere) {
   game::GameState gs = room();
   lay(gs, apple());
@@ -514,6 +523,9 @@ TEST(Controller, OfferKeyOpensTheMenuOnlyOnAnAltarWithTwoCorpses) {
     Controller c = New();
     EXPECT_EQ(c.Key(gs, U'O'), tc.want);
     EXPECT_EQ(c.Mode(), tc.mode);
+    // Only the single corpse on an altar is offered at once.
+    EXPECT_EQ(game::CorpseSlots(gs).size(),
+              static_cast<size_t>(tc.onAltar && tc.corpses == 1 ? 0 : tc.corpses));
   }
 }
 
@@ -536,6 +548,7 @@ TEST(Controller, OfferMenuLettersTheCorpsesInSlotOrder) {
   EXPECT_EQ(v.Options[1], (Option{U'b', game::SlotItemName(gs, 3), "", false, ""}));
   EXPECT_EQ(c.Key(gs, U'b'), ACH);
   EXPECT_EQ(c.Mode(), ModeNone);
+  EXPECT_EQ(game::CorpseSlots(gs), std::vector<int64_t>{1});  // the kobold went
 }
 
 TEST(Controller, ViewDescribesEachMode) {

@@ -8,9 +8,6 @@
 
 namespace vorn::ui {
 
-inline void unbuiltQuaffFountain(game::GameState&) {}
-inline void unbuiltOfferAtAltar(game::GameState&) {}
-inline void unbuiltOfferCorpseAt(game::GameState&, int64_t) {}
 inline void unbuiltThrowItem(game::GameState&, int64_t, int64_t, int64_t) {}
 
 }  // namespace vorn::ui
