@@ -35,13 +35,18 @@ std::optional<int64_t> inventoryLetterSlot(const game::GameState& gs, char32_t r
   return it->second;
 }
 
-// The entry of a list lettered 'a', 'b', ... in order; past 'z' the letters run on
-// through the characters that follow it.
-std::optional<int64_t> listLetterEntry(const std::vector<int64_t>& list, char32_t r) {
-  if (r < U'a') return std::nullopt;
-  const uint64_t i = r - U'a';
-  if (i >= list.size()) return std::nullopt;
-  return list[i];
+// Letters 'a', 'b', ... for the entries of a list in order; past 'z' they run on through
+// the characters that follow it.
+std::map<char32_t, int64_t> letterList(const std::vector<int64_t>& list) {
+  std::map<char32_t, int64_t> letters;
+  for (size_t i = 0; i < list.size(); ++i) letters[U'a' + static_cast<char32_t>(i)] = list[i];
+  return letters;
+}
+
+std::optional<int64_t> letterEntry(const std::map<char32_t, int64_t>& letters, char32_t r) {
+  const auto it = letters.find(r);
+  if (it == letters.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace
@@ -58,6 +63,14 @@ bool moveDir(char32_t r, int64_t& dx, int64_t& dy) {
     case U'n': dx = 1; dy = 1; return true;
     default: return false;
   }
+}
+
+std::map<char32_t, int64_t> pickupLetters(const game::GameState& gs) {
+  return letterList(game::GroundItemIndices(gs));
+}
+
+std::map<char32_t, int64_t> offerLetters(const game::GameState& gs) {
+  return letterList(game::CorpseSlots(gs));
 }
 
 Controller New() { return Controller{}; }
@@ -174,7 +187,7 @@ Outcome Controller::Key(game::GameState& gs, char32_t r) {
     }
 
     case ModePickupSelect: {
-      const std::optional<int64_t> idx = listLetterEntry(game::GroundItemIndices(gs), r);
+      const std::optional<int64_t> idx = letterEntry(pickupLetters(gs), r);
       if (!idx) {
         mode = ModeNone;
         return closed;
@@ -189,7 +202,7 @@ Outcome Controller::Key(game::GameState& gs, char32_t r) {
 
     case ModeOfferSelect: {
       mode = ModeNone;
-      const std::optional<int64_t> s = listLetterEntry(game::CorpseSlots(gs), r);
+      const std::optional<int64_t> s = letterEntry(offerLetters(gs), r);
       if (!s) return closed;
       game::OfferCorpseAt(gs, *s);
       return actedClosed;
@@ -271,11 +284,10 @@ std::vector<Option> inventoryOptions(const game::GameState& gs) {
 
 std::vector<Option> groundOptions(const game::GameState& gs) {
   std::vector<Option> out;
-  const std::vector<int64_t> indices = game::GroundItemIndices(gs);
-  for (size_t i = 0; i < indices.size(); ++i) {
+  for (const auto& [letter, idx] : pickupLetters(gs)) {
     Option o;
-    o.Key = U'a' + static_cast<char32_t>(i);
-    o.Label = game::GroundItemLabel(gs, indices[i]);
+    o.Key = letter;
+    o.Label = game::GroundItemLabel(gs, idx);
     out.push_back(std::move(o));
   }
   return out;
@@ -283,11 +295,10 @@ std::vector<Option> groundOptions(const game::GameState& gs) {
 
 std::vector<Option> corpseOptions(const game::GameState& gs) {
   std::vector<Option> out;
-  const std::vector<int64_t> slots = game::CorpseSlots(gs);
-  for (size_t i = 0; i < slots.size(); ++i) {
+  for (const auto& [letter, s] : offerLetters(gs)) {
     Option o;
-    o.Key = U'a' + static_cast<char32_t>(i);
-    o.Label = game::SlotItemName(gs, slots[i]);
+    o.Key = letter;
+    o.Label = game::SlotItemName(gs, s);
     out.push_back(std::move(o));
   }
   return out;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ Controller New();
 
 // The step of a direction letter h j k l y u b n; false for any other character.
 bool moveDir(char32_t r, int64_t& dx, int64_t& dy);
+
+// The letters of the pick-up menu, 'a', 'b', ... for the items on the player's cell in
+// the level's list order, and of the offer menu for the corpse slots in slot order.
+std::map<char32_t, int64_t> pickupLetters(const game::GameState& gs);
+std::map<char32_t, int64_t> offerLetters(const game::GameState& gs);
 
 // The lines of the item menus.
 std::vector<Option> inventoryOptions(const game::GameState& gs);
