@@ -53,15 +53,40 @@ std::optional<int64_t> letterEntry(const std::map<char32_t, int64_t>& letters, c
 
 bool moveDir(char32_t r, int64_t& dx, int64_t& dy) {
   switch (r) {
-    case U'h': dx = -1; dy = 0; return true;
-    case U'j': dx = 0; dy = 1; return true;
-    case U'k': dx = 0; dy = -1; return true;
-    case U'l': dx = 1; dy = 0; return true;
-    case U'y': dx = -1; dy = -1; return true;
-    case U'u': dx = 1; dy = -1; return true;
-    case U'b': dx = -1; dy = 1; return true;
-    case U'n': dx = 1; dy = 1; return true;
-    default: return false;
+    case U'h':
+      dx = -1;
+      dy = 0;
+      return true;
+    case U'j':
+      dx = 0;
+      dy = 1;
+      return true;
+    case U'k':
+      dx = 0;
+      dy = -1;
+      return true;
+    case U'l':
+      dx = 1;
+      dy = 0;
+      return true;
+    case U'y':
+      dx = -1;
+      dy = -1;
+      return true;
+    case U'u':
+      dx = 1;
+      dy = -1;
+      return true;
+    case U'b':
+      dx = -1;
+      dy = 1;
+      return true;
+    case U'n':
+      dx = 1;
+      dy = 1;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -107,7 +107,7 @@ TEST(Controller, MoveKeysStepThePlayerOneCell) {
     char32_t key;
     int64_t dx, dy;
   };
-  const Case cases[] = {{U'h', -1, 0}, {U'j', 0, 1},  {U'k', 0, -1}, {U'l', 1, 0},
+  const Case cases[] = {{U'h', -1, 0},  {U'j', 0, 1},  {U'k', 0, -1}, {U'l', 1, 0},
                         {U'y', -1, -1}, {U'u', 1, -1}, {U'b', -1, 1}, {U'n', 1, 1}};
   for (const Case& tc : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(tc.key)));
@@ -203,8 +203,7 @@ TEST(Controller, StairKeysChangeLevelWithoutATurn) {
   };
   for (const Case& tc : {Case{U'>', 1, 2}, Case{U'<', 2, 1}}) {
     SCOPED_TRACE(std::string(1, static_cast<char>(tc.key)));
-    game::GameState gs = makeState({"#####", "#.<>#", "#####"}, game::testing::quietSeed,
-                                   tc.depth);
+    game::GameState gs = makeState({"#####", "#.<>#", "#####"}, game::testing::quietSeed, tc.depth);
     gs.CurrentLevel.StairUp = {2, 1};
     gs.CurrentLevel.StairDown = {3, 1};
     gs.Player.Position = tc.key == U'>' ? gs.CurrentLevel.StairDown : gs.CurrentLevel.StairUp;
@@ -243,7 +242,7 @@ TEST(Controller, DebugKeyOnlyWithVornDebugExactlyOne) {
     std::optional<std::string> value;
     bool spawns;
   };
-  const Case cases[] = {{std::nullopt, false}, {"", false},  {"0", false},   {"true", false},
+  const Case cases[] = {{std::nullopt, false}, {"", false},   {"0", false},  {"true", false},
                         {" 1", false},         {"1 ", false}, {"11", false}, {"1", true}};
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.value ? "\"" + *tc.value + "\"" : "unset");

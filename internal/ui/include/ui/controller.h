@@ -38,11 +38,11 @@ struct Outcome {
 
 // One lettered menu line.
 struct Option {
-  char32_t Key = 0;   // the letter to press
+  char32_t Key = 0;  // the letter to press
   std::string Label;
   std::string Group;  // the item-kind heading; empty for ground and corpse lines
   bool Equipped = false;
-  std::string Note;   // equip comparison, empty when none
+  std::string Note;  // equip comparison, empty when none
 
   bool operator==(const Option&) const = default;
 };
