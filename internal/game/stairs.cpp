@@ -34,10 +34,17 @@ void changeLevel(GameState& gs, int64_t newDepth, bool arriveOnUpStairs,
   updateFOV(gs);
 }
 
+// Whether the player stands on the given staircase of the current level. A level without that
+// staircase keeps it at noPosition, which is no cell: a player put there (as the walk down to
+// a requested depth does at the bottom) is on no stairs.
+bool onStairs(const GameState& gs, Position stairs) {
+  return gs.CurrentLevel.InBounds(stairs) && gs.Player.Position == stairs;
+}
+
 }  // namespace
 
 bool Descend(GameState& gs) {
-  if (gs.Player.Position != gs.CurrentLevel.StairDown) {
+  if (!onStairs(gs, gs.CurrentLevel.StairDown)) {
     note(gs, "Not on stairs going down.");
     return false;
   }
@@ -57,7 +64,7 @@ bool Descend(GameState& gs) {
 }
 
 bool Ascend(GameState& gs) {
-  if (gs.Player.Position != gs.CurrentLevel.StairUp) {
+  if (!onStairs(gs, gs.CurrentLevel.StairUp)) {
     note(gs, "Not on stairs going up.");
     return false;
   }

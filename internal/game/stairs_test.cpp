@@ -67,10 +67,19 @@ TEST(StairTravel, RefusalsTakeNothing) {
       {"ascend at the surface", 1, {1, 1}, false, false, false, "Already at the surface!"},
       {"ascend at the surface on the down stairs", 1, {3, 1}, true, false, false,
        "Not on stairs going up."},
+      // The bottom level has no way down; a player stood on its missing stairs stays.
+      {"descend where there are no stairs down", 15, noPosition, false, true, false,
+       "Not on stairs going down."},
+      {"ascend where there are no stairs up", 2, noPosition, false, false, false,
+       "Not on stairs going up."},
   };
   for (const Case& c : cases) {
     GameState gs = stateOn({"#####", "#<.>#", "#####"}, c.depth);
     gs.Player.Position = c.at;
+    if (c.at == noPosition) {
+      gs.CurrentLevel.StairDown = noPosition;
+      gs.CurrentLevel.StairUp = noPosition;
+    }
     gs.Player.HasOrb = c.orb;
     const Level before = gs.CurrentLevel;
     const bool got = c.down ? Descend(gs) : Ascend(gs);
