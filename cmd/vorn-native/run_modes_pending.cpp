@@ -1,0 +1,15 @@
+// Stand-ins for the modes whose screens are not written yet: each says so in one line and
+// returns. A mode's stand-in goes away when its real function is added.
+#include <cstdio>
+
+#include "run_modes.h"
+
+namespace vorn::native {
+
+void runGame(int64_t, bool) { std::puts("vorn: the game is not available yet."); }
+void runGallery() { std::puts("vorn: the model gallery is not available yet."); }
+void runEditor() { std::puts("vorn: the model editor is not available yet."); }
+void runShadowTest() { std::puts("vorn: the shadow test rig is not available yet."); }
+void runShadowScene() { std::puts("vorn: the shadow validation scene is not available yet."); }
+
+}  // namespace vorn::native
