@@ -9,8 +9,8 @@
 #include "game/item.h"
 #include "game/movement.h"
 #include "game/stairs.h"
+#include "game/throwing.h"
 #include "render/letters.h"
-#include "unbuilt_actions.h"
 
 namespace vorn::ui {
 
@@ -183,7 +183,7 @@ Outcome Controller::Key(game::GameState& gs, char32_t r) {
         const FacingDir f = throwDir();
         if (f.ok) {
           mode = ModeNone;
-          unbuiltThrowItem(gs, slot, f.dx, f.dy);
+          game::ThrowItem(gs, slot, f.dx, f.dy);
           return actedClosed;
         }
       }
@@ -194,7 +194,7 @@ Outcome Controller::Key(game::GameState& gs, char32_t r) {
     case ModeThrowDirection:
       mode = ModeNone;
       if (!moveDir(r, dx, dy)) return closed;
-      unbuiltThrowItem(gs, slot, dx, dy);
+      game::ThrowItem(gs, slot, dx, dy);
       return actedClosed;
 
     case ModeDropSelect: {

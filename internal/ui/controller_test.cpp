@@ -465,11 +465,12 @@ TEST(Controller, ThrowAsksForADirectionWithoutAFacing) {
     FacingDir answer;
     Outcome onLetter;
     ui::Mode after;
+    game::Position firstCell;  // where the dagger flies first
   };
   const Case cases[] = {
-      {"no provider", false, {}, VH, ModeThrowDirection},
-      {"provider without a facing", true, {0, 0, false}, VH, ModeThrowDirection},
-      {"provider with a facing", true, {1, 0, true}, ACH, ModeNone},
+      {"no provider", false, {}, VH, ModeThrowDirection, {4, 2}},
+      {"provider without a facing", true, {-1, 0, false}, VH, ModeThrowDirection, {4, 2}},
+      {"provider with a facing", true, {-1, 0, true}, ACH, ModeNone, {2, 2}},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -488,10 +489,31 @@ TEST(Controller, ThrowAsksForADirectionWithoutAFacing) {
     EXPECT_EQ(c.slot, 1);  // the dagger's slot, through the shared letters
     EXPECT_EQ(calls, tc.install ? 1 : 0);
     if (tc.after == ModeThrowDirection) {
+      EXPECT_TRUE(gs.lastThrow.Tiles.empty());
       EXPECT_EQ(c.Key(gs, U'l'), ACH);
     }
     EXPECT_EQ(c.Mode(), ModeNone);
+    EXPECT_FALSE(gs.Player.Inventory.Slots[1].has_value());
+    ASSERT_FALSE(gs.lastThrow.Tiles.empty());
+    EXPECT_EQ(gs.lastThrow.Tiles.front(), tc.firstCell);
+    EXPECT_EQ(gs.turns, 1);
   }
+}
+
+TEST(Controller, ThrowSlotStaysChosenUntilTheNextChoice) {
+  game::GameState gs = packState();
+  Controller c = New();
+  c.Key(gs, U't');
+  c.Key(gs, U'b');  // the potion, slot 0
+  EXPECT_EQ(c.Key(gs, U'.'), CH);
+  EXPECT_EQ(c.slot, 0);
+  EXPECT_TRUE(gs.Player.Inventory.Slots[0].has_value());
+  c.Key(gs, U't');
+  c.Key(gs, U'a');  // the dagger, slot 1
+  EXPECT_EQ(c.slot, 1);
+  EXPECT_EQ(c.Key(gs, U'k'), ACH);
+  EXPECT_FALSE(gs.Player.Inventory.Slots[1].has_value());
+  EXPECT_TRUE(gs.Player.Inventory.Slots[0].has_value());
 }
 
 TEST(Controller, OfferKeyOpensTheMenuOnlyOnAnAltarWithTwoCorpses) {
