@@ -174,6 +174,67 @@ TEST(GrainAxis, LongestSidePreferringYThenX) {
   }
 }
 
+// The player's model from the shipped catalogue: body by equipment, worn armour, and the
+// wielded weapon in the hand's group part.
+TEST(PlayerComposed, BodyArmourAndWeaponInTheGrip) {
+  const models::ModelMap& players = models::Players();
+  const models::ModelMap& armour = models::PlayerArmor();
+  const models::ModelMap& weapons = models::Weapons();
+  ASSERT_TRUE(players.contains("base") && players.contains("base:armed") &&
+              players.contains("base:armored") && players.contains("base:armored:armed"));
+  ASSERT_TRUE(armour.contains("plate") && weapons.contains("sword"));
+
+  auto concat = [](std::vector<models::Part> a, const std::vector<models::Part>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  auto grip = [&](const std::string& weapon, double chop) {
+    models::Part g;
+    g.Shape = "group";
+    g.Pos = {0.24, 0.88, 0.32};
+    g.Rot = models::Vec3{chop - 0.35, -pi / 2, 0};
+    g.Scale = models::Vec3{0.82, 0.82, 0.82};
+    g.Child = weapons.at(weapon);
+    return g;
+  };
+  const auto& base = players.at("base").Parts;
+  const auto& armed = players.at("base:armed").Parts;
+  const auto& armored = players.at("base:armored").Parts;
+  const auto& both = players.at("base:armored:armed").Parts;
+  const auto& plate = armour.at("plate").Parts;
+
+  struct Case {
+    const char* name;
+    bool armed;
+    std::string weapon;
+    bool armored;
+    std::string armor;
+    double chop;
+    std::vector<models::Part> want;
+  } cases[] = {
+      {"nothing wielded or worn", false, "sword", false, "plate", 0, base},
+      {"a sword", true, "sword", false, "", 0, concat(armed, {grip("sword", 0)})},
+      {"a sword mid-swing", true, "sword", false, "", 0.7, concat(armed, {grip("sword", 0.7)})},
+      {"armed with no weapon key", true, "", false, "", 0, armed},
+      {"a weapon the catalogue lacks", true, "banana", false, "", 0, armed},
+      {"plate", false, "", true, "plate", 0, concat(armored, plate)},
+      {"armour the catalogue lacks", false, "", true, "mithril", 0, armored},
+      {"plate and sword", true, "sword", true, "plate", 0.2,
+       concat(concat(both, plate), {grip("sword", 0.2)})},
+  };
+  for (const Case& c : cases) {
+    models::Model m = playerComposed(c.armed, c.weapon, c.armored, c.armor, c.chop);
+    EXPECT_FALSE(m.Rot.has_value()) << c.name;
+    ASSERT_EQ(m.Parts.size(), c.want.size()) << c.name;
+    for (size_t i = 0; i < c.want.size(); i++) {
+      EXPECT_TRUE(m.Parts[i] == c.want[i]) << c.name << ": part " << i;
+    }
+  }
+  // The catalogue's own models are left as they were.
+  EXPECT_EQ(players.at("base").Parts.size(), base.size());
+  EXPECT_EQ(models::Players().at("base:armed").Parts.size(), armed.size());
+}
+
 class PartDrawTest : public testing::PartGlTest {};
 
 bool isBackdrop(Color c) { return testing::nearRGB(c, backdrop); }
@@ -538,6 +599,29 @@ TEST_F(PartDrawTest, TheInkOutlineRimsOnlyOutlinedParts) {
   // Per-part flags never outlive their part.
   EXPECT_FALSE(r.skipOutline);
   EXPECT_FALSE(r.drawDouble);
+}
+
+TEST_F(PartDrawTest, EveryShippedModelDrawsSomethingAtTheOrigin) {
+  const Camera3D view{{3, 3.5f, 3}, {0, 0.5f, 0}, {0, 1, 0}, 3, CAMERA_ORTHOGRAPHIC};
+  RenderTexture2D target = LoadRenderTexture(160, 120);
+  ASSERT_NE(target.id, 0u);
+  r.outline = true;  // the outline pass too
+  int models = 0;
+  for (const char* cat : {"items", "weapons", "armor", "food", "potions", "monsters", "player",
+                          "playerArmor", "features", "curios"}) {
+    for (const auto& [key, m] : models::category(cat)) {
+      BeginTextureMode(target);
+      ClearBackground(backdrop);
+      drawModelPreview(r, m, view);
+      EndTextureMode();
+      int drawn = 0;
+      for (Color c : gfxtest::textureTexels(target.texture)) drawn += !isBackdrop(c);
+      EXPECT_GT(drawn, 10) << cat << " " << key;
+      models++;
+    }
+  }
+  EXPECT_EQ(models, 73);
+  UnloadRenderTexture(target);
 }
 
 TEST_F(PartDrawTest, ATorusTubeIsNeverThinnerThanItsFloor) {
