@@ -6,7 +6,6 @@
 
 namespace vorn::native {
 
-void runGame(int64_t, bool) { std::puts("vorn: the game is not available yet."); }
 void runGallery() { std::puts("vorn: the model gallery is not available yet."); }
 void runEditor() { std::puts("vorn: the model editor is not available yet."); }
 void runShadowTest() { std::puts("vorn: the shadow test rig is not available yet."); }

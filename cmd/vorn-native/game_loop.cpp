@@ -1,0 +1,243 @@
+#include "game_loop.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "data_dir.h"
+#include "game/log.h"
+#include "game/prefs.h"
+#include "game/save.h"
+#include "play_input.h"
+#include "run_modes.h"
+#include "text_view.h"
+#include "ui_text.h"
+
+namespace vorn::native {
+
+namespace {
+
+// A new controller for the current run, asking the loop which way a throw flies.
+ui::Controller newController(gameLoop& lp) {
+  ui::Controller c = ui::New();
+  gameLoop* loop = &lp;
+  c.SetThrowDir([loop] { return throwDirFor(*loop); });
+  return c;
+}
+
+// The function keys act on every screen, whatever is open; each acts once per press.
+void functionKeys(gameLoop& lp) {
+  if (IsKeyPressed(KEY_F3)) {
+    lp.retro = !lp.retro;
+    showToast(lp, lp.retro ? "Retro pixel look: ON" : "Retro pixel look: OFF", toastLook);
+  }
+  if (IsKeyPressed(KEY_F5)) {
+    lp.toon = !lp.toon;
+    showToast(lp, lp.toon ? "Cel-shading: ON" : "Cel-shading: OFF", toastLook);
+  }
+  if (IsKeyPressed(KEY_F8)) lp.settingsOpen = !lp.settingsOpen;
+}
+
+// The end of a run, tested only on the play screen so that it happens once: the save goes,
+// the end screen shows.
+void checkRunOver(gameLoop& lp) {
+  if (lp.screen != scrPlay || !game::IsGameOver(lp.gs)) return;
+  (void)game::DeleteSave(saveFile());
+  lp.scored = true;
+  lp.screen = scrOver;
+}
+
+// Enter on the title screen: the saved run when it loads, else the intro of the current run.
+void startFromTitle(gameLoop& lp) {
+  const std::string path = saveFile();
+  if (game::SaveExists(path)) {
+    codec::Result<game::GameState> loaded = game::LoadGame(path);
+    if (loaded) {
+      game::ApplyPrefs(*loaded, game::LoadPrefs(game::DefaultPrefsPath()));
+      adoptRun(lp, std::move(*loaded));
+      lp.screen = scrPlay;
+      return;
+    }
+  }
+  lp.screen = scrIntro;
+}
+
+void settingsInput(gameLoop& lp) {
+  if (IsKeyPressed(KEY_ESCAPE)) lp.settingsOpen = false;
+  (void)GetCharPressed();
+}
+
+void hallOfFameInput(gameLoop& lp) {
+  if (anyKeyPressed()) lp.hofOpen = false;
+  (void)GetCharPressed();
+}
+
+void titleInput(gameLoop& lp) {
+  if (IsKeyPressed(KEY_ESCAPE)) {
+    lp.quit = true;
+    return;
+  }
+  if (IsKeyPressed(KEY_F2)) {
+    lp.hofOpen = true;
+    return;
+  }
+  if (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER)) startFromTitle(lp);
+}
+
+void introInput(gameLoop& lp) {
+  if (anyKeyPressed()) lp.screen = scrPlay;
+}
+
+void endScreenInput(gameLoop& lp) {
+  if (IsKeyPressed(KEY_F2)) {
+    lp.hofOpen = true;
+  } else if (IsKeyPressed(KEY_R)) {
+    startNewRun(lp);
+    lp.screen = scrIntro;
+  } else if (IsKeyPressed(KEY_Q)) {
+    startNewRun(lp);
+    lp.screen = scrTitle;
+  }
+}
+
+void confirmInput(gameLoop& lp) {
+  if (IsKeyPressed(KEY_Y)) {
+    (void)game::DeleteSave(saveFile());
+    startNewRun(lp);
+    lp.confirmOpen = false;
+    lp.screen = scrTitle;
+  } else if (IsKeyPressed(KEY_N) || IsKeyPressed(KEY_ESCAPE)) {
+    lp.confirmOpen = false;
+  }
+  (void)GetCharPressed();
+}
+
+void helpInput(gameLoop& lp) {
+  if (IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_SLASH)) {
+    lp.helpOpen = false;
+    return;
+  }
+  (void)GetCharPressed();
+}
+
+// Exactly one consumer takes the frame's input, the first open in this order.
+void consumeInput(gameLoop& lp) {
+  if (lp.settingsOpen) return settingsInput(lp);
+  if (lp.hofOpen) return hallOfFameInput(lp);
+  if (lp.screen == scrTitle) return titleInput(lp);
+  if (lp.screen == scrIntro) return introInput(lp);
+  if (lp.screen == scrOver) return endScreenInput(lp);
+  if (lp.confirmOpen) return confirmInput(lp);
+  if (lp.helpOpen) return helpInput(lp);
+  playInput(lp);
+}
+
+// A frame that took a turn plays the turn's queued sounds; otherwise they wait.
+void stepTurn(gameLoop& lp) {
+  if (lp.acted) lp.audio.drain(lp.gs);
+}
+
+void draw(gameLoop& lp) {
+  BeginDrawing();
+  ClearBackground(gameClearColor);
+  if (lp.screen != scrTitle) drawTextMode(lp.gs);
+  EndDrawing();
+}
+
+}  // namespace
+
+void showToast(gameLoop& lp, std::string msg, double seconds) {
+  lp.toast = std::move(msg);
+  lp.toastUntil = GetTime() + seconds;
+}
+
+ui::FacingDir throwDirFor(const gameLoop&) { return {}; }
+
+void adoptRun(gameLoop& lp, game::GameState gs) {
+  lp.gs = std::move(gs);
+  lp.ctrl = newController(lp);
+  lp.scored = false;
+}
+
+void startNewRun(gameLoop& lp) { adoptRun(lp, game::NewGameState()); }
+
+std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
+  auto lp = std::make_unique<gameLoop>();
+  lp->retro = retro;
+
+  SetConfigFlags(FLAG_WINDOW_RESIZABLE);
+  InitWindow(gameWindowW, gameWindowH, gameWindowTitle);
+  lp->releases.emplace_back([] { CloseWindow(); });
+  SetWindowMinSize(gameWindowMinW, gameWindowMinH);
+  SetTargetFPS(gameFPS);
+  SetGesturesEnabled(GESTURE_TAP);
+  SetExitKey(KEY_NULL);
+
+  loadUIFont();
+  lp->releases.emplace_back([] { unloadUIFont(); });
+
+  lp->cfg = loadSettings();
+  lp->audio = newAudioPlayer(lp->cfg);
+  gameLoop* loop = lp.get();
+  lp->releases.emplace_back([loop] { loop->audio.unload(); });
+  lp->releases.emplace_back([] { releaseTextView(); });
+
+  if (startDepth > 1) {
+    lp->gs = debugGameAtDepth(startDepth);
+    lp->resumed = true;
+  } else {
+    startedRun run = loadOrStartGame();
+    lp->gs = std::move(run.gs);
+    lp->resumed = run.resumed;
+  }
+  lp->ctrl = newController(*lp);
+  lp->screen = lp->resumed ? scrPlay : scrTitle;
+  return lp;
+}
+
+bool gameFrame(gameLoop& lp) {
+  if (WindowShouldClose()) return false;
+  lp.audio.update();
+
+  const float wheel = GetMouseWheelMove();
+  if (wheel != 0) {
+    lp.viewTiles =
+        std::clamp(lp.viewTiles - viewTilesPerNotch * wheel, viewTilesMin, viewTilesMax);
+  }
+
+  lp.now = GetTime();
+  if (lp.moveLockout && !anyMoveKeyDown()) lp.moveLockout = false;
+
+  checkRunOver(lp);
+  functionKeys(lp);
+
+  lp.prevX = lp.gs.Player.Position.X;
+  lp.prevY = lp.gs.Player.Position.Y;
+  lp.acted = false;
+  consumeInput(lp);
+  if (lp.quit) return false;
+
+  answerFacingPrompts(lp);
+  stepTurn(lp);
+
+  draw(lp);
+  return true;
+}
+
+void shutdownGame(gameLoop& lp) {
+  while (!lp.releases.empty()) {
+    std::function<void()> release = std::move(lp.releases.back());
+    lp.releases.pop_back();
+    release();
+  }
+}
+
+void runGame(int64_t startDepth, bool retro) {
+  std::unique_ptr<gameLoop> lp = startGame(startDepth, retro);
+  while (gameFrame(*lp)) {
+  }
+  shutdownGame(*lp);
+}
+
+}  // namespace vorn::native

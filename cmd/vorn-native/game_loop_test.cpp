@@ -1,0 +1,349 @@
+// The frame loop driven frame by frame under the virtual clock with scripted input: the
+// screens a run passes through, the keys of the play screen, saving, abandoning and the end of
+// a run. Each test has its own window and a temporary home for the per-user files.
+#include "game_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data_dir.h"
+#include "game/level.h"
+#include "game/save.h"
+#include "gfx_testing.h"
+#include "play_input.h"
+#include "temp_home.h"
+
+namespace vorn::native {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempHome;
+
+// An open floor around the player with nothing on it, so that every step lands and takes one
+// turn: 30 cells to the east, 4 to the west, 3 rows up and down.
+void openFloorAround(game::GameState& gs) {
+  game::Level& lv = gs.CurrentLevel;
+  const game::Position p = gs.Player.Position;
+  for (int64_t y = p.Y - 3; y <= p.Y + 3; y++)
+    for (int64_t x = p.X - 4; x <= p.X + 30; x++)
+      if (lv.InBounds({x, y})) lv.Tiles[y][x].Type = game::Floor;
+  lv.Monsters.clear();
+  lv.Items.clear();
+}
+
+class GameLoopGL : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.ok());
+    gfxtest::useVirtualClock();
+    gfxtest::useScriptedInput();
+    start(0);
+  }
+
+  void TearDown() override {
+    if (lp) shutdownGame(*lp);
+    gfxtest::restoreDefaults();
+  }
+
+  void start(int64_t depth) {
+    if (lp) shutdownGame(*lp);
+    lp = startGame(depth, false);
+    ASSERT_EQ(GetScreenWidth(), gameWindowW) << "no window: these tests need a display";
+  }
+
+  // Scripts this frame's input, delivers it, and runs one frame.
+  bool frame(const std::function<void()>& script = {}) {
+    if (script) script();
+    gfxtest::poll();
+    return gameFrame(*lp);
+  }
+
+  // One key stroke as the window reports it: the key, and the character it types.
+  static void stroke(int key, int ch) {
+    gfxtest::tapKey(key);
+    if (ch != 0) gfxtest::typeChar(ch);
+  }
+
+  // From the title screen of a new run to its play screen, on an open floor.
+  void enterPlay() {
+    ASSERT_EQ(lp->screen, scrTitle);
+    frame([] { gfxtest::tapKey(KEY_ENTER); });
+    ASSERT_EQ(lp->screen, scrIntro);
+    frame([] { stroke(KEY_SPACE, ' '); });
+    ASSERT_EQ(lp->screen, scrPlay);
+    openFloorAround(lp->gs);
+  }
+
+  int64_t px() const { return lp->gs.Player.Position.X; }
+
+  ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
+  TempHome home;
+  std::unique_ptr<gameLoop> lp;
+};
+
+TEST_F(GameLoopGL, TitleThenIntroThenPlayWhereAMoveAndAWaitEachTakeATurn) {
+  EXPECT_FALSE(lp->resumed);
+  enterPlay();
+  const int64_t turns = lp->gs.turns;
+  const int64_t x = px();
+
+  frame([] { stroke(KEY_L, 'l'); });
+  EXPECT_EQ(px(), x + 1);
+  EXPECT_EQ(lp->gs.turns, turns + 1);
+  EXPECT_TRUE(lp->acted);
+
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  frame([] { stroke(KEY_PERIOD, '.'); });
+  EXPECT_EQ(lp->gs.turns, turns + 2);
+  EXPECT_EQ(px(), x + 1);
+
+  // A frame without input takes no turn.
+  frame();
+  EXPECT_FALSE(lp->acted);
+  EXPECT_EQ(lp->gs.turns, turns + 2);
+}
+
+TEST_F(GameLoopGL, AHeldMovementKeyStepsAtOnceThenEvery014Seconds) {
+  enterPlay();
+  const int64_t x = px();
+  // Frames are 1/60 s apart: the held key steps again on the ninth frame after the first
+  // (0.15 s), and again nine frames later.
+  frame([] { gfxtest::pressKey(KEY_L); });
+  EXPECT_EQ(px(), x + 1);
+  for (int i = 1; i <= 8; i++) frame();
+  EXPECT_EQ(px(), x + 1);
+  frame();
+  EXPECT_EQ(px(), x + 2);
+  for (int i = 1; i <= 9; i++) frame();
+  EXPECT_EQ(px(), x + 3);
+
+  // Released and pressed again, it steps at once.
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  frame([] { gfxtest::pressKey(KEY_L); });
+  EXPECT_EQ(px(), x + 4);
+  frame([] { gfxtest::releaseKey(KEY_L); });
+}
+
+TEST_F(GameLoopGL, TypedMovementLettersNeverReachTheControllerWithNoMenuOpen) {
+  enterPlay();
+  const int64_t x = px();
+  const int64_t turns = lp->gs.turns;
+  // A typed 'l' without its key (as from an input method) does not move.
+  frame([] { gfxtest::typeChar('l'); });
+  EXPECT_EQ(px(), x);
+  EXPECT_EQ(lp->gs.turns, turns);
+}
+
+TEST_F(GameLoopGL, AKeyThatClosesAMenuDoesNotWalkWhileItIsHeld) {
+  enterPlay();
+  const int64_t x = px();
+  frame([] { stroke(KEY_C, 'c'); });
+  ASSERT_EQ(lp->ctrl.Mode(), ui::ModeCloseDoorDirection);
+
+  // The Right arrow answers the prompt as 'l' and closes it; held on, it does not walk.
+  frame([] { gfxtest::pressKey(KEY_RIGHT); });
+  EXPECT_FALSE(lp->ctrl.Active());
+  EXPECT_TRUE(lp->moveLockout);
+  for (int i = 0; i < 30; i++) frame();
+  EXPECT_EQ(px(), x);
+
+  // Released, the lockout clears; the next press walks.
+  frame([] { gfxtest::releaseKey(KEY_RIGHT); });
+  EXPECT_FALSE(lp->moveLockout);
+  frame([] { gfxtest::pressKey(KEY_RIGHT); });
+  EXPECT_EQ(px(), x + 1);
+  frame([] { gfxtest::releaseKey(KEY_RIGHT); });
+}
+
+TEST_F(GameLoopGL, WithAMenuOpenArrowsAndTypedLettersGoToTheController) {
+  enterPlay();
+  frame([] { stroke(KEY_I, 'i'); });
+  ASSERT_EQ(lp->ctrl.Mode(), ui::ModeInventorySelect);
+  // 'S', 'Q' and '?' are the menu's keys now: 'S' is no item letter and closes it.
+  frame([] { stroke(KEY_S, 'S'); });
+  EXPECT_FALSE(lp->ctrl.Active());
+  EXPECT_EQ(lp->screen, scrPlay);
+  EXPECT_FALSE(std::filesystem::exists(saveFile()));
+
+  frame([] { gfxtest::releaseKey(KEY_S); });
+  frame([] { stroke(KEY_I, 'i'); });
+  ASSERT_TRUE(lp->ctrl.Active());
+  frame([] { stroke(KEY_SLASH, '?'); });
+  EXPECT_FALSE(lp->helpOpen);
+  EXPECT_FALSE(lp->ctrl.Active());
+
+  // Escape closes a menu without a turn.
+  frame([] { stroke(KEY_I, 'i'); });
+  ASSERT_TRUE(lp->ctrl.Active());
+  const int64_t turns = lp->gs.turns;
+  frame([] { gfxtest::tapKey(KEY_ESCAPE); });
+  EXPECT_FALSE(lp->ctrl.Active());
+  EXPECT_EQ(lp->gs.turns, turns);
+}
+
+TEST_F(GameLoopGL, SaveAndQuitWritesTheSaveAndShowsTheTitleWhichResumesIt) {
+  enterPlay();
+  frame([] { stroke(KEY_L, 'l'); });
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  const int64_t turns = lp->gs.turns;
+  frame([] { stroke(KEY_S, 'S'); });
+  EXPECT_EQ(lp->screen, scrTitle);
+  EXPECT_EQ(lp->toast, "Game saved.");
+  EXPECT_NEAR(lp->toastUntil - GetTime(), toastSaved, 0.05);
+  ASSERT_TRUE(std::filesystem::exists(saveFile()));
+
+  // Enter on the title loads it back and plays on at once.
+  frame([] { gfxtest::tapKey(KEY_ENTER); });
+  EXPECT_EQ(lp->screen, scrPlay);
+  EXPECT_EQ(lp->gs.turns, turns);
+
+  // A new start resumes it without the title.
+  start(0);
+  EXPECT_TRUE(lp->resumed);
+  EXPECT_EQ(lp->screen, scrPlay);
+  EXPECT_EQ(lp->gs.turns, turns);
+}
+
+TEST_F(GameLoopGL, AFailedSaveIsLoggedAndPlayGoesOn) {
+  enterPlay();
+  // The data directory cannot be made under a plain file.
+  const std::string blocker = home.path() + "/blocker";
+  std::ofstream(blocker) << "x";
+  ScopedEnv xdg{"XDG_CONFIG_HOME", blocker};
+  frame([] { stroke(KEY_S, 'S'); });
+  EXPECT_EQ(lp->screen, scrPlay);
+  ASSERT_FALSE(lp->gs.messages.empty());
+  EXPECT_EQ(lp->gs.messages.back().Text.rfind("Save failed: ", 0), 0u)
+      << lp->gs.messages.back().Text;
+}
+
+TEST_F(GameLoopGL, AbandonAsksFirstAndYesDeletesTheSaveForANewRun) {
+  enterPlay();
+  frame([] { stroke(KEY_S, 'S'); });
+  ASSERT_TRUE(std::filesystem::exists(saveFile()));
+  frame([] { gfxtest::tapKey(KEY_ENTER); });
+  ASSERT_EQ(lp->screen, scrPlay);
+  const uint64_t seed = lp->gs.runSeed;
+
+  frame([] { stroke(KEY_Q, 'Q'); });
+  EXPECT_TRUE(lp->confirmOpen);
+  frame([] { stroke(KEY_N, 'n'); });
+  EXPECT_FALSE(lp->confirmOpen);
+  EXPECT_EQ(lp->screen, scrPlay);
+
+  frame([] { stroke(KEY_Q, 'Q'); });
+  frame([] { stroke(KEY_Y, 'y'); });
+  EXPECT_FALSE(lp->confirmOpen);
+  EXPECT_EQ(lp->screen, scrTitle);
+  EXPECT_NE(lp->gs.runSeed, seed);
+  EXPECT_FALSE(std::filesystem::exists(saveFile()));
+}
+
+TEST_F(GameLoopGL, HelpOpensWithQuestionMarkAndClosesWithSlashOrEscape) {
+  enterPlay();
+  const int64_t x = px();
+  frame([] { stroke(KEY_SLASH, '?'); });
+  EXPECT_TRUE(lp->helpOpen);
+  // Help takes the input: a move does nothing.
+  frame([] { stroke(KEY_L, 'l'); });
+  EXPECT_EQ(px(), x);
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  frame([] { gfxtest::tapKey(KEY_ESCAPE); });
+  EXPECT_FALSE(lp->helpOpen);
+  frame([] { stroke(KEY_SLASH, '?'); });
+  frame([] { gfxtest::releaseKey(KEY_SLASH); });
+  EXPECT_TRUE(lp->helpOpen);
+  frame([] { stroke(KEY_SLASH, '?'); });
+  EXPECT_FALSE(lp->helpOpen);
+}
+
+TEST_F(GameLoopGL, ARunThatEndsDeletesTheSaveOnceAndROrQStartANewRun) {
+  enterPlay();
+  frame([] { stroke(KEY_S, 'S'); });
+  frame([] { gfxtest::tapKey(KEY_ENTER); });
+  ASSERT_TRUE(std::filesystem::exists(saveFile()));
+
+  lp->gs.Player.Dead = true;
+  frame();
+  EXPECT_EQ(lp->screen, scrOver);
+  EXPECT_TRUE(lp->scored);
+  EXPECT_FALSE(std::filesystem::exists(saveFile()));
+
+  const uint64_t seed = lp->gs.runSeed;
+  frame([] { stroke(KEY_R, 'r'); });
+  EXPECT_EQ(lp->screen, scrIntro);
+  EXPECT_NE(lp->gs.runSeed, seed);
+  EXPECT_FALSE(lp->scored);
+  EXPECT_FALSE(game::IsGameOver(lp->gs));
+
+  frame([] { stroke(KEY_SPACE, ' '); });
+  lp->gs.Player.Dead = true;
+  frame();
+  ASSERT_EQ(lp->screen, scrOver);
+  frame([] { stroke(KEY_Q, 'q'); });
+  EXPECT_EQ(lp->screen, scrTitle);
+}
+
+TEST_F(GameLoopGL, FunctionKeysActOnceAndOnEveryScreen) {
+  // On the title screen, with the settings overlay open as well.
+  frame([] { gfxtest::pressKey(KEY_F8); });
+  EXPECT_TRUE(lp->settingsOpen);
+  for (int i = 0; i < 5; i++) frame();
+  EXPECT_TRUE(lp->settingsOpen);
+  frame([] { gfxtest::releaseKey(KEY_F8); });
+
+  frame([] { gfxtest::pressKey(KEY_F5); });
+  EXPECT_FALSE(lp->toon);
+  EXPECT_EQ(lp->toast, "Cel-shading: OFF");
+  frame();
+  EXPECT_FALSE(lp->toon);
+  frame([] { gfxtest::releaseKey(KEY_F5); });
+
+  frame([] { gfxtest::tapKey(KEY_F3); });
+  EXPECT_TRUE(lp->retro);
+  EXPECT_EQ(lp->toast, "Retro pixel look: ON");
+  EXPECT_NEAR(lp->toastUntil - GetTime(), toastLook, 0.05);
+
+  // Escape closes the overlay; the title beneath it sees none of it.
+  frame([] { gfxtest::tapKey(KEY_ESCAPE); });
+  EXPECT_FALSE(lp->settingsOpen);
+  EXPECT_EQ(lp->screen, scrTitle);
+  EXPECT_FALSE(lp->quit);
+}
+
+TEST_F(GameLoopGL, TheWheelZoomsWithinItsBoundsOnEveryScreen) {
+  frame([] { gfxtest::scroll(0, 2); });
+  EXPECT_FLOAT_EQ(lp->viewTiles, 13);
+  for (int i = 0; i < 10; i++) frame([] { gfxtest::scroll(0, 3); });
+  EXPECT_FLOAT_EQ(lp->viewTiles, viewTilesMin);
+  for (int i = 0; i < 20; i++) frame([] { gfxtest::scroll(0, -3); });
+  EXPECT_FLOAT_EQ(lp->viewTiles, viewTilesMax);
+}
+
+TEST_F(GameLoopGL, EscapeOnTheTitleEndsTheLoopAndSoDoesTheCloseControl) {
+  EXPECT_TRUE(frame());
+  EXPECT_FALSE(frame([] { gfxtest::tapKey(KEY_ESCAPE); }));
+
+  start(0);
+  EXPECT_FALSE(frame([] { gfxtest::requestClose(); }));
+}
+
+TEST_F(GameLoopGL, TheDepthFlagPlaysAtOnceWithoutTouchingTheSave) {
+  enterPlay();
+  frame([] { stroke(KEY_S, 'S'); });
+  const auto written = std::filesystem::last_write_time(saveFile());
+  start(3);
+  EXPECT_TRUE(lp->resumed);
+  EXPECT_EQ(lp->screen, scrPlay);
+  EXPECT_EQ(lp->gs.CurrentLevel.Depth, 3);
+  frame();
+  EXPECT_EQ(std::filesystem::last_write_time(saveFile()), written);
+}
+
+}  // namespace
+}  // namespace vorn::native

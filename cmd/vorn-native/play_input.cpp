@@ -1,0 +1,146 @@
+#include "play_input.h"
+
+#include <string>
+
+#include "data_dir.h"
+#include "game/log.h"
+#include "game/save.h"
+
+namespace vorn::native {
+
+namespace {
+
+// The vi movement letters, which reach the controller as movement keys rather than typed.
+bool isMoveLetter(char32_t c) {
+  switch (c) {
+    case U'b':
+    case U'h':
+    case U'j':
+    case U'k':
+    case U'l':
+    case U'n':
+    case U'u':
+    case U'y':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A key answered a menu: when it closed it, the same key still held must not walk on.
+void lockIfClosed(gameLoop& lp, const ui::Outcome& out) {
+  if (out.Closed) lp.moveLockout = true;
+}
+
+// The standard input of every view; each step that applies ends the frame's handling.
+void standardInput(gameLoop& lp) {
+  const bool menuOpen = lp.ctrl.Active();
+
+  if (IsKeyPressed(KEY_ESCAPE)) {
+    lp.ctrl.Cancel();
+    return;
+  }
+  if (IsKeyPressed(KEY_Z) && !menuOpen) {
+    lp.mapView = !lp.mapView;
+    return;
+  }
+  if (menuOpen) {
+    if (const keyPick arrow = arrowKey(); arrow.ok) {
+      const ui::Outcome out = sendCommand(lp, arrow.ch);
+      lp.acted = out.Acted;
+      lockIfClosed(lp, out);
+      return;
+    }
+  }
+  if (!menuOpen && !lp.moveLockout) {
+    if (const keyPick mv = movementKey(lp.now, lp.lastMoveAt, moveRepeat); mv.ok) {
+      lp.acted = sendCommand(lp, mv.ch).Acted;
+      lp.lastMoveAt = lp.now;
+      return;
+    }
+  }
+  if (const keyPick typed = pressedGameKey(menuOpen); typed.ok) {
+    if (!menuOpen && typed.ch == U'S') {
+      saveAndQuit(lp);
+    } else if (!menuOpen && typed.ch == U'Q') {
+      lp.confirmOpen = true;
+    } else if (!menuOpen && typed.ch == U'?') {
+      lp.helpOpen = true;
+    } else {
+      const ui::Outcome out = sendCommand(lp, typed.ch);
+      lp.acted = out.Acted;
+      lockIfClosed(lp, out);
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+keyPick pressedGameKey(bool ctrlActive) {
+  for (;;) {
+    const int c = GetCharPressed();
+    if (c == 0) return {};
+    const char32_t ch = static_cast<char32_t>(c);
+    if (!ctrlActive && isMoveLetter(ch)) continue;
+    return {ch, true};
+  }
+}
+
+bool anyMoveKeyDown() {
+  for (int k : heldMoveKeys)
+    if (IsKeyDown(k)) return true;
+  return false;
+}
+
+keyPick arrowKey() {
+  if (IsKeyPressed(KEY_UP)) return {U'k', true};
+  if (IsKeyPressed(KEY_DOWN)) return {U'j', true};
+  if (IsKeyPressed(KEY_LEFT)) return {U'h', true};
+  if (IsKeyPressed(KEY_RIGHT)) return {U'l', true};
+  return {};
+}
+
+keyPick movementKey(double now, double lastMoveAt, double repeat) {
+  for (const moveBinding& b : moveBindings)
+    for (int k : b.keys)
+      if (k != KEY_NULL && IsKeyPressed(k)) return {b.letter, true};
+  if (now - lastMoveAt < repeat) return {};
+  for (const moveBinding& b : moveBindings)
+    for (int k : b.keys)
+      if (k != KEY_NULL && IsKeyDown(k)) return {b.letter, true};
+  return {};
+}
+
+bool anyKeyPressed() {
+  if (GetKeyPressed() != 0) return true;
+  return GetCharPressed() != 0;
+}
+
+ui::Outcome sendCommand(gameLoop& lp, char32_t ch) {
+  game::ClearLastAttacks(lp.gs);
+  return lp.ctrl.Key(lp.gs, ch);
+}
+
+void saveAndQuit(gameLoop& lp) {
+  const codec::Status st = game::Save(lp.gs, saveFile());
+  if (st.Ok()) {
+    showToast(lp, "Game saved.", toastSaved);
+    lp.screen = scrTitle;
+    return;
+  }
+  game::Log(lp.gs, "Save failed: " + st.Message());
+}
+
+void playInput(gameLoop& lp) {
+  // The middle button opens the pack from any view, outside the attack bookkeeping: opening a
+  // menu takes no turn.
+  if (IsMouseButtonPressed(MOUSE_BUTTON_MIDDLE) && !lp.ctrl.Active()) {
+    (void)lp.ctrl.Key(lp.gs, U'i');
+  }
+  standardInput(lp);
+}
+
+void answerFacingPrompts(gameLoop&) {}
+
+}  // namespace vorn::native
