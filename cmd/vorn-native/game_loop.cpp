@@ -133,9 +133,13 @@ void consumeInput(gameLoop& lp) {
   playInput(lp);
 }
 
-// A frame that took a turn plays the turn's queued sounds; otherwise they wait.
+// A frame that took a turn starts the turn's animations from its records and plays its
+// queued sounds; otherwise the sounds wait in the game state for the next turn.
 void stepTurn(gameLoop& lp) {
-  if (lp.acted) lp.audio.drain(lp.gs);
+  if (!lp.acted) return;
+  lp.an.onTurn(lp.gs, lp.prevX, lp.prevY, lp.now);
+  lp.an.update(lp.now);
+  lp.audio.drain(lp.gs);
 }
 
 void draw(gameLoop& lp) {
@@ -157,6 +161,7 @@ ui::FacingDir throwDirFor(const gameLoop&) { return {}; }
 void adoptRun(gameLoop& lp, game::GameState gs) {
   lp.gs = std::move(gs);
   lp.ctrl = newController(lp);
+  lp.an = newAnim(lp.gs);
   lp.scored = false;
 }
 
@@ -177,9 +182,14 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   loadUIFont();
   lp->releases.emplace_back([] { unloadUIFont(); });
 
+  gameLoop* loop = lp.get();
+  lp->partShader = loadPartShader(keyLightDir, keyLightAmbient);
+  lp->releases.emplace_back([loop] { UnloadShader(loop->partShader); });
+  lp->r = newRenderer(lp->partShader);
+  lp->releases.emplace_back([loop] { loop->r.unload(); });
+
   lp->cfg = loadSettings();
   lp->audio = newAudioPlayer(lp->cfg);
-  gameLoop* loop = lp.get();
   lp->releases.emplace_back([loop] { loop->audio.unload(); });
   lp->releases.emplace_back([] { releaseTextView(); });
 
@@ -192,6 +202,7 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
     lp->resumed = run.resumed;
   }
   lp->ctrl = newController(*lp);
+  lp->an = newAnim(lp->gs);
   lp->screen = lp->resumed ? scrPlay : scrTitle;
   return lp;
 }
@@ -207,6 +218,7 @@ bool gameFrame(gameLoop& lp) {
   }
 
   lp.now = GetTime();
+  lp.an.update(lp.now);
   if (lp.moveLockout && !anyMoveKeyDown()) lp.moveLockout = false;
 
   checkRunOver(lp);

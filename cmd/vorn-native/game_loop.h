@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "anim.h"
 #include "audio_player.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
+#include "part_renderer.h"
 #include "settings.h"
 #include "ui/controller.h"
 
@@ -69,12 +71,15 @@ struct gameLoop {
   bool retro = false;
 
   // Resources, created once at start-up.
+  Shader partShader{};
+  renderer r;
   settings cfg;
   audioPlayer audio;
 
   // The run; replaced together whenever a new or loaded run takes over.
   game::GameState gs;
   ui::Controller ctrl;
+  anim an;
 
   bool resumed = false;  // the start-up run came from the save file or the depth flag
   screenMode screen = scrTitle;

@@ -96,6 +96,9 @@ TEST_F(GameLoopGL, TitleThenIntroThenPlayWhereAMoveAndAWaitEachTakeATurn) {
   EXPECT_EQ(px(), x + 1);
   EXPECT_EQ(lp->gs.turns, turns + 1);
   EXPECT_TRUE(lp->acted);
+  // The taken turn started the player's glide to the new cell.
+  EXPECT_DOUBLE_EQ(lp->an.player.toX, double(x + 1) + 0.5);
+  EXPECT_FALSE(lp->an.player.settled(lp->now));
 
   frame([] { gfxtest::releaseKey(KEY_L); });
   frame([] { stroke(KEY_PERIOD, '.'); });
