@@ -1,0 +1,142 @@
+// The environment shader: every wall, floor, rubble, moss and lava cube of the dungeon is a
+// flat immediate-mode cube, and this one shader turns it into stone. It derives all colour
+// from world coordinates, the depth's colour band, the ten wall-texture parameters and three
+// bytes each cube carries in its vertex colour, and applies the key light, the shadow map,
+// the torch lights and the cel and retro looks.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "gfx/gfx.h"
+
+namespace vorn::native {
+
+// The ten wall-texture parameters. They ship in "data/texture.json" and the texture-tuning
+// mode of the model editor changes them live and writes them back.
+struct TexParams {
+  float NoiseFreq = 6;        // frequency of the coarse grain noise
+  float NoiseFreq2 = 22;      // frequency of the fine grain noise
+  float GrainContrast = 1.5;  // contrast push of the grain around 0.5
+  float Posterize = 3;        // grain steps in the cel look
+  float WallDark = 0.72f;     // built-wall colour factor at grain 0
+  float WallLite = 1.5;       // built-wall colour factor at grain 1
+  float BlockVary = 0.2f;     // per-block brightness variation
+  float HueJitter = 0.12f;    // per-block colour jitter
+  float Mortar = 0.035f;      // mortar groove width, as a fraction of a tile
+  float MortarDark = 0.4f;    // brightness at the bottom of a groove
+
+  // Uniform name ("tpNoiseFreq", ...) to value, for all ten.
+  std::map<std::string, float> uniforms() const;
+
+  // Writes the parameters to "internal/models/data/texture.json" under the working directory
+  // (mode 0644), the source file the next build embeds. A failed write is dropped: the
+  // tuning mode reports the same status either way.
+  void Save() const;
+
+  bool operator==(const TexParams&) const = default;
+};
+
+// One parameter: its JSON key and its field. In file order.
+struct texParamField {
+  std::string_view key;
+  float TexParams::*field;
+};
+inline constexpr texParamField texParamFields[10] = {
+    {"noiseFreq", &TexParams::NoiseFreq},   {"noiseFreq2", &TexParams::NoiseFreq2},
+    {"grainContrast", &TexParams::GrainContrast}, {"posterize", &TexParams::Posterize},
+    {"wallDark", &TexParams::WallDark},     {"wallLite", &TexParams::WallLite},
+    {"blockVary", &TexParams::BlockVary},   {"hueJitter", &TexParams::HueJitter},
+    {"mortar", &TexParams::Mortar},         {"mortarDark", &TexParams::MortarDark},
+};
+
+// The values used for every key a file lacks.
+inline constexpr TexParams DefaultTexParams() { return TexParams{}; }
+
+// The embedded parameters read over the defaults: absent keys keep their default, unknown
+// ones are ignored, a value of the wrong type is skipped, and text that is not JSON keeps
+// every default. Nothing is reported.
+TexParams loadTexParams();
+// The same reading, from given text.
+TexParams texParamsFromJSON(std::string_view text);
+// The file text: one object of the ten keys in field order, two-space indent, each number in
+// the shortest form that reads back as the same 32-bit float, and a final newline.
+std::string encodeTexParams(const TexParams& p);
+
+// Where Save writes, relative to the working directory.
+inline constexpr const char* texParamsPath = "internal/models/data/texture.json";
+
+// Material families, the value of "matType".
+inline constexpr int envWall = 0;
+inline constexpr int envFloor = 1;
+inline constexpr int envRubble = 2;
+inline constexpr int envMoss = 3;
+inline constexpr int envLava = 4;
+
+// One cube drawn with the shader. The tint carries the shader's per-cube data: R the fog
+// brightness, G the tile's variation seed, B an edge mask (walls and lava ignore it), A the
+// opacity of the result (255, or 90 for a faded wall).
+struct envCube {
+  Vector3 pos{};
+  Vector3 size{};
+  Color tint{};
+};
+
+// The base colours of a depth, channels 0..1.
+struct bandColors {
+  Vector3 wall{};
+  Vector3 floor{};
+};
+bandColors depthBand(int64_t depth);
+// How densely cracks cover built walls at a depth: min(1, 0.12 + 0.06 depth).
+float crackDensityOf(int64_t depth);
+
+// At most this many torches light the stone, each within torchRadius world units.
+inline constexpr int envMaxTorches = 8;
+inline constexpr float envTorchRadius = 4.5f;
+
+// The shader's two GLSL 330 stages.
+extern const char* const envVertexShader;
+extern const char* const envFragmentShader;
+
+struct envShader {
+  Shader sh{};
+  int32_t locLight = -1, locAmb = -1, locType = -1, locTime = -1, locWall = -1, locFloor = -1,
+          locCrack = -1, locCave = -1, locLightVP = -1, locShadowMap = -1, locShadowsOn = -1,
+          locRetro = -1, locToon = -1, locKeyLight = -1, locTorchCount = -1, locTorchPos = -1,
+          locTorchFlick = -1, locTorchRadius = -1;
+  // The ten "tp" uniform names to their locations.
+  std::map<std::string, int32_t> locTex;
+  // The shadow map bound at every begin and setMat; id 0 until setShadow.
+  Texture2D shadowTex{};
+
+  // First person: no key light and a dim ambient; otherwise the lit overhead look.
+  void setLighting(bool firstPerson);
+  void setTexParams(const TexParams& p);
+  // flat: eight positions (24 floats), flick: eight factors, count: the slots in use. Slots
+  // past count light nothing whatever they hold.
+  void setTorches(std::span<const float> flat, std::span<const float> flick, int64_t count);
+  void setShadow(Matrix lightVP, Texture2D shadowMap);
+  // The depth's colour band and crack density.
+  void setDepth(int64_t depth);
+  void setTime(double t);
+  void setRetro(bool on);
+  void setToon(bool on);
+  void setCave(bool on);
+
+  // A batch of cubes: begin, then per material setMat and its cubes, then end.
+  void begin();
+  void setMat(int m);
+  void cube(Vector3 pos, Vector3 size, Color tint);
+  void end();
+  void unload();
+};
+
+// Builds the shader, finds its uniforms and sets the key light (-0.28, 0.92, 0.19), ambient
+// 0.5, key light on, retro off and the default texture parameters.
+envShader loadEnvShader();
+
+}  // namespace vorn::native
