@@ -99,6 +99,11 @@ std::vector<Entry> listStore(const embed::Store& fs) {
   return out;
 }
 
+std::vector<Entry> listAfter(const catalogueState& c, const embed::Store& fs) {
+  if (c.loadErr) fatalLoad(*c.loadErr);
+  return listStore(fs);
+}
+
 Model turnHinges(const Model& door, double hingeYaw) {
   Model m = door;
   for (Part& p : m.Parts) {
@@ -122,10 +127,7 @@ const ModelMap& PlayerArmor() { return category("playerArmor"); }
 const ModelMap& Features() { return category("features"); }
 const ModelMap& Curios() { return category("curios"); }
 
-std::vector<Entry> List() {
-  if (const catalogueState& c = loadOnce(); c.loadErr) fatalLoad(*c.loadErr);
-  return listStore(modelFS());
-}
+std::vector<Entry> List() { return listAfter(loadOnce(), modelFS()); }
 
 Model DoorModelYaw(double hingeYaw) {
   const ModelMap& features = Features();

@@ -35,6 +35,9 @@ const ModelMap& categoryOf(const catalogueState& c, std::string_view name);
 // and unlistable directories are left out.
 std::vector<Entry> listStore(const embed::Store& fs);
 
+// listStore of `fs` after its load `c`; stops the program when that load failed.
+std::vector<Entry> listAfter(const catalogueState& c, const embed::Store& fs);
+
 // The door model `door` with its hinge parts turned to (0, hingeYaw, 0).
 Model turnHinges(const Model& door, double hingeYaw);
 

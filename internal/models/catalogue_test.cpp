@@ -67,6 +67,9 @@ TEST(CatalogueLoadDeathTest, ALookupAfterAFailedLoadStopsTheProgram) {
               "expected an integer, found 7\\.5\n$");
   EXPECT_EXIT((void)categoryOf(c, "no such category"), testing::ExitedWithCode(1),
               "models: loading embedded data: ");
+  // The editor's listing stops too, although on its own it would skip the bad file.
+  EXPECT_EXIT((void)listAfter(c, embed::ModelsBadStore()), testing::ExitedWithCode(1),
+              "^models: loading embedded data: data/b/bad\\.json: ");
 }
 
 TEST(CatalogueList, SortsByCategoryThenKeyAndGivesSourcePaths) {
