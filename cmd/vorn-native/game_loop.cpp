@@ -191,7 +191,13 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   lp->cfg = loadSettings();
   lp->audio = newAudioPlayer(lp->cfg);
   lp->releases.emplace_back([loop] { loop->audio.unload(); });
+
+  lp->pixels = newPixelTarget(retro);
+  lp->releases.emplace_back([loop] { loop->pixels.unload(); });
   lp->releases.emplace_back([] { releaseTextView(); });
+
+  lp->sm = newShadowMapper();
+  lp->releases.emplace_back([loop] { loop->sm.unload(); });
 
   if (startDepth > 1) {
     lp->gs = debugGameAtDepth(startDepth);
@@ -233,6 +239,7 @@ bool gameFrame(gameLoop& lp) {
   answerFacingPrompts(lp);
   stepTurn(lp);
 
+  lp.pixels.resizeToWindow(lp.retro);
   draw(lp);
   return true;
 }

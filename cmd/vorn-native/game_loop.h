@@ -20,7 +20,9 @@
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "part_renderer.h"
+#include "pixel_target.h"
 #include "settings.h"
+#include "shadow_mapper.h"
 #include "ui/controller.h"
 
 namespace vorn::native {
@@ -75,6 +77,8 @@ struct gameLoop {
   renderer r;
   settings cfg;
   audioPlayer audio;
+  pixelTarget pixels;  // the retro look's low-resolution target
+  shadowMapper sm;
 
   // The run; replaced together whenever a new or loaded run takes over.
   game::GameState gs;
