@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 #include <optional>
 #include <string_view>
+
+#include "views.h"
 
 namespace vorn::native {
 
@@ -16,12 +17,6 @@ namespace {
 // The horizontal angle and aspect the crawler camera starts from.
 constexpr double startHFov = 100;
 constexpr double startAspect = 16.0 / 9.0;
-
-// The vertical angle covering `hfovDeg` degrees horizontally at `aspect`.
-float vfovFor(double hfovDeg, double aspect) {
-  return static_cast<float>(2 * std::atan(std::tan(hfovDeg * std::numbers::pi / 180 / 2) / aspect) *
-                            180 / std::numbers::pi);
-}
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -293,7 +288,7 @@ runMode chooseMode(const flagValues& f) {
 bool envSwitchOn(const char* value) { return value != nullptr && std::string_view(value) == "1"; }
 
 // Defined in this order, so they are initialised in this order.
-float crawlerFovy = vfovFor(startHFov, startAspect);
+float crawlerFovy = hfovToVfov(startHFov, startAspect);
 const bool roamLiveArmed = envSwitchOn(std::getenv("VORN_ROAM"));
 const std::map<std::string, std::string> monsterModelKey = {{"stone golem", "vault guardian"}};
 
