@@ -192,6 +192,10 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   lp->audio = newAudioPlayer(lp->cfg);
   lp->releases.emplace_back([loop] { loop->audio.unload(); });
 
+  lp->env = loadEnvShader();
+  lp->env.setTexParams(loadTexParams());
+  lp->releases.emplace_back([loop] { loop->env.unload(); });
+
   lp->pixels = newPixelTarget(retro);
   lp->releases.emplace_back([loop] { loop->pixels.unload(); });
   lp->releases.emplace_back([] { releaseTextView(); });

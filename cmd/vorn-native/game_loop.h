@@ -17,6 +17,7 @@
 
 #include "anim.h"
 #include "audio_player.h"
+#include "env_shader.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "part_renderer.h"
@@ -77,6 +78,7 @@ struct gameLoop {
   renderer r;
   settings cfg;
   audioPlayer audio;
+  envShader env;
   pixelTarget pixels;  // the retro look's low-resolution target
   shadowMapper sm;
 
