@@ -1,0 +1,92 @@
+#include "player_name.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "screens_gl_fixture.h"
+#include "temp_home.h"
+
+namespace vorn::native {
+namespace {
+
+using testing::TempHome;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
+
+TEST(PlayerNameTest, TrimAndCut) {
+  struct Case {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"", ""},
+      {" \t\r\n", ""},
+      {"  Ada Lovelace \n", "Ada Lovelace"},
+      {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrst"},   // 25 bytes: the first 20
+      {"   abcdefghijklmnopqrstu  ", "abcdefghijklmnopqrst"},  // trimmed before the cut
+  };
+  for (const Case& c : cases) EXPECT_EQ(trimName(c.in), c.want) << '"' << c.in << '"';
+}
+
+TEST(PlayerNameTest, LoadsTheStoredNameElseTheAccountElseWanderer) {
+  TempHome home;
+  ASSERT_TRUE(home.ok());
+  EXPECT_EQ(nameFile(), home.path() + "/.config/Vorn/name.txt");
+
+  std::string account = trimName(accountUserName());
+  const std::string fallback = account.empty() ? "wanderer" : account;
+  EXPECT_EQ(loadPlayerName(), fallback);  // no file
+
+  writeFile(nameFile(), "  Ada Lovelace \n");
+  EXPECT_EQ(loadPlayerName(), "Ada Lovelace");
+  writeFile(nameFile(), "abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(loadPlayerName(), "abcdefghijklmnopqrst");
+  writeFile(nameFile(), " \n");  // blank counts as no name
+  EXPECT_EQ(loadPlayerName(), fallback);
+}
+
+TEST(PlayerNameTest, SaveWritesTheBareBytes) {
+  TempHome home;
+  ASSERT_TRUE(home.ok());
+  savePlayerName("a much longer old name");
+  savePlayerName("Bo");
+  EXPECT_EQ(readFile(nameFile()), "Bo");  // replaced whole, no line end
+  struct stat st {};
+  ASSERT_EQ(stat(nameFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(loadPlayerName(), "Bo");
+}
+
+class EditNameTest : public testing::ScreensGlTest {
+ protected:
+  // One frame's typing applied to the name.
+  std::string frame(std::string name, const std::vector<int>& chars, bool backspace = false) {
+    if (backspace) gfxtest::tapKey(KEY_BACKSPACE);
+    for (int c : chars) gfxtest::typeChar(c);
+    gfxtest::poll();
+    return editName(std::move(name));
+  }
+};
+
+TEST_F(EditNameTest, TypingAndBackspace) {
+  EXPECT_EQ(frame("", {'B', 'o', ' ', '!'}), "Bo !");
+  EXPECT_EQ(frame("Bo", {}), "Bo");
+  EXPECT_EQ(frame("Bob", {'x'}, true), "Box");  // Backspace first, then the typing
+  EXPECT_EQ(frame("", {}, true), "");           // Backspace on an empty name does nothing
+  EXPECT_EQ(frame("A", {0xE9, 0x263A, '\t', 127, 'b'}), "Ab");  // only printable ASCII
+  EXPECT_EQ(frame("abcdefghijklmnopqrs", {'t', 'u', 'v'}), "abcdefghijklmnopqrst");  // 20 at most
+}
+
+}  // namespace
+}  // namespace vorn::native
