@@ -31,11 +31,6 @@ constexpr int introWrapW = 680;
 constexpr int introSize = 20;
 constexpr int lineH = 26;
 
-// The view modes the help distinguishes.
-constexpr int64_t helpViewCrawler = 2;
-constexpr int64_t helpViewRoam = 3;
-constexpr int64_t helpViewTopDown = 0;
-
 std::string format(const char* fmt, auto... args) {
   int n = std::snprintf(nullptr, 0, fmt, args...);
   std::string s(static_cast<size_t>(n), '\0');
@@ -148,9 +143,9 @@ void drawEndScreen(const game::GameState& gs, int64_t myRank) {
     text(lines[i], p.innerX, p.innerY + int(i) * lineH, 20, bodyCol);
 }
 
-std::vector<helpRow> helpRowsFor(int64_t view) {
-  const bool roam = view == helpViewRoam;
-  const bool crawler = view == helpViewCrawler;
+std::vector<helpRow> helpRowsFor(viewMode view) {
+  const bool roam = view == viewRoam;
+  const bool crawler = view == viewCrawler;
   std::vector<helpRow> rows;
   if (roam) {
     rows = {
@@ -207,7 +202,7 @@ std::vector<helpRow> helpRowsFor(int64_t view) {
   };
   rows.insert(rows.end(), common.begin(), common.end());
 
-  if (view == helpViewTopDown) {
+  if (view == viewTopDown) {
     std::vector<helpRow> mouse = {
         {"", ""},
         {"Mouse", ""},
@@ -253,7 +248,7 @@ helpLayout computeHelpLayout(const std::vector<helpRow>& rows, int screenW, int 
   return l;
 }
 
-void drawHelp(int64_t view) {
+void drawHelp(viewMode view) {
   std::vector<helpRow> rows = helpRowsFor(view);
   helpLayout l = computeHelpLayout(rows, GetScreenWidth(), GetScreenHeight());
   DrawRectangle(l.x, l.y, l.w, l.h, boxFill);

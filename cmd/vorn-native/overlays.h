@@ -11,6 +11,7 @@
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "ui/controller.h"
+#include "views.h"
 
 namespace vorn::native {
 
@@ -48,8 +49,8 @@ void drawIntro(const game::GameState& gs);
 std::vector<std::string> endScreenLines(const game::GameState& gs, int64_t myRank);
 void drawEndScreen(const game::GameState& gs, int64_t myRank);
 
-// The help rows for a view mode (top-down 0, text 1, crawler 2, Roam 3).
-std::vector<helpRow> helpRowsFor(int64_t view);
+// The help rows for a view mode.
+std::vector<helpRow> helpRowsFor(viewMode view);
 
 // The help box's sizes and place in a window of the given size.
 struct helpLayout {
@@ -59,7 +60,7 @@ struct helpLayout {
   int keyX = 0;
 };
 helpLayout computeHelpLayout(const std::vector<helpRow>& rows, int screenW, int screenH);
-void drawHelp(int64_t view);
+void drawHelp(viewMode view);
 
 // The menu box's place, and per option the y of its row and of the group header drawn
 // above it (-1 when none).

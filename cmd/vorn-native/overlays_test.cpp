@@ -95,7 +95,7 @@ int natural(const std::vector<helpRow>& rows) {
 }
 
 TEST(HelpTest, RowsPerView) {
-  std::vector<helpRow> top = helpRowsFor(0);
+  std::vector<helpRow> top = helpRowsFor(viewTopDown);
   int spacers = 0;
   for (const helpRow& r : top) spacers += r.spacer();
   EXPECT_EQ(top.size() - spacers, 27u);
@@ -111,10 +111,10 @@ TEST(HelpTest, RowsPerView) {
     return false;
   };
   EXPECT_TRUE(has(top, "Mouse"));
-  EXPECT_FALSE(has(helpRowsFor(1), "Mouse"));
-  EXPECT_TRUE(has(helpRowsFor(1), "Wait a turn"));
-  EXPECT_TRUE(has(helpRowsFor(2), "Strafe (toggle F6)"));
-  EXPECT_TRUE(has(helpRowsFor(3), "Free the mouse"));
+  EXPECT_FALSE(has(helpRowsFor(viewText), "Mouse"));
+  EXPECT_TRUE(has(helpRowsFor(viewText), "Wait a turn"));
+  EXPECT_TRUE(has(helpRowsFor(viewCrawler), "Strafe (toggle F6)"));
+  EXPECT_TRUE(has(helpRowsFor(viewRoam), "Free the mouse"));
 
   auto keysOf = [](const std::vector<helpRow>& rows, const std::string& sec) {
     for (const helpRow& r : rows)
@@ -139,15 +139,15 @@ TEST(HelpTest, RowsPerView) {
        "D  (on a fountain)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(keysOf(helpRowsFor(3), c.sec), c.roam);
-    EXPECT_EQ(keysOf(helpRowsFor(2), c.sec), c.crawler);
-    EXPECT_EQ(keysOf(helpRowsFor(0), c.sec), c.other);
-    EXPECT_EQ(keysOf(helpRowsFor(1), c.sec), c.other);
+    EXPECT_EQ(keysOf(helpRowsFor(viewRoam), c.sec), c.roam);
+    EXPECT_EQ(keysOf(helpRowsFor(viewCrawler), c.sec), c.crawler);
+    EXPECT_EQ(keysOf(helpRowsFor(viewTopDown), c.sec), c.other);
+    EXPECT_EQ(keysOf(helpRowsFor(viewText), c.sec), c.other);
   }
 }
 
 TEST(HelpTest, LayoutShrinksToTheWindow) {
-  std::vector<helpRow> rows = helpRowsFor(0);
+  std::vector<helpRow> rows = helpRowsFor(viewTopDown);
   helpLayout small = computeHelpLayout(rows, 1100, 700);  // budget 566 < 638
   EXPECT_EQ(small.rowH, 19);
   EXPECT_EQ(small.spacerH, 9);
@@ -273,8 +273,8 @@ TEST_F(OverlaysGlTest, EndScreenAndHelpBoxes) {
   EndDrawing();
 
   begin();
-  drawHelp(0);
-  helpLayout l = computeHelpLayout(helpRowsFor(0), width, height);
+  drawHelp(viewTopDown);
+  helpLayout l = computeHelpLayout(helpRowsFor(viewTopDown), width, height);
   EXPECT_TRUE(rgbNear(gfxtest::windowPixel(l.x, l.y + 100), {120, 128, 145, 255}));
   EXPECT_GT(countNear(l.x + 18, l.y + 18, l.x + 200, l.y + 44, hudTitleCol, 30), 20);  // "CONTROLS"
   EXPECT_GT(countNear(l.keyX, l.y + 52, l.x + l.w, l.y + 52 + 5 * 22, {232, 192, 96, 255}, 30), 50);
