@@ -1,14 +1,20 @@
 #include "game_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "data_dir.h"
+#include "dungeon_draw.h"
+#include "flags.h"
 #include "game/log.h"
+#include "game/monster.h"
 #include "game/prefs.h"
 #include "game/save.h"
+#include "hud.h"
+#include "overlays.h"
 #include "play_input.h"
 #include "run_modes.h"
 #include "text_view.h"
@@ -32,11 +38,28 @@ void functionKeys(gameLoop& lp) {
     lp.retro = !lp.retro;
     showToast(lp, lp.retro ? "Retro pixel look: ON" : "Retro pixel look: OFF", toastLook);
   }
+  if (IsKeyPressed(KEY_F4)) nextView(lp);
   if (IsKeyPressed(KEY_F5)) {
     lp.toon = !lp.toon;
     showToast(lp, lp.toon ? "Cel-shading: ON" : "Cel-shading: OFF", toastLook);
   }
   if (IsKeyPressed(KEY_F8)) lp.settingsOpen = !lp.settingsOpen;
+  if (IsKeyPressed(KEY_F6) && lp.view == viewCrawler) {
+    lp.strafeOn = !lp.strafeOn;
+    showToast(lp, lp.strafeOn ? "Strafe: ON  (y/u/b/n sidestep)" : "Strafe: OFF", toastLook);
+  }
+  if (IsKeyPressed(KEY_F7) && lp.view == viewRoam) {
+    lp.roamLockstep = !lp.roamLockstep;
+    lp.roamTurning = false;
+    if (lp.roamLockstep) {
+      lp.roamBody = facingFromYaw(lp.roamYaw);
+      lp.roamYaw = lp.roamBody.yaw();
+    }
+    showToast(lp,
+              lp.roamLockstep ? "Roam feel: Lockstep  (Q/E turn, WASD strafe/step)"
+                              : "Roam feel: free-look  (WASD moves where you look)",
+              toastRoam);
+  }
 }
 
 // The end of a run, tested only on the play screen so that it happens once: the save goes,
@@ -142,10 +165,70 @@ void stepTurn(gameLoop& lp) {
   lp.audio.drain(lp.gs);
 }
 
+// The eased tilt toward a low creature in the cell ahead, or back to level.
+float easeTilt(float cur, bool lowAhead) {
+  const float target = lowAhead ? lowCreatureTilt : 0.0f;
+  const float k = std::clamp(10 * GetFrameTime(), 0.0f, 1.0f);
+  return cur + (target - cur) * k;
+}
+
+// The scene camera of this frame; firstPerson tells the scene whose eyes it looks through.
+void sceneCamera(gameLoop& lp) {
+  firstPerson = lp.view.firstPersonView() && !lp.mapView;
+  if (!firstPerson) {
+    if (lp.mapView) {
+      const game::Level& lv = lp.gs.CurrentLevel;
+      const int64_t rows = static_cast<int64_t>(lv.Tiles.size());
+      const int64_t cols = rows > 0 ? static_cast<int64_t>(lv.Tiles[0].size()) : 0;
+      const float aspect = GetScreenHeight() > 0
+                               ? float(GetScreenWidth()) / float(GetScreenHeight())
+                               : 16.0f / 9.0f;
+      lp.cam = mapViewCamera(cols, rows, aspect);
+    } else {
+      lp.cam = topDownCamera(lp.an.playerX, lp.an.playerY, lp.viewTiles);
+    }
+    return;
+  }
+  setFOV(lp.cfg.FOV);
+  if (lp.view == viewCrawler) {
+    lp.crawlerYaw = easeYaw(lp.crawlerYaw, lp.crawlerFacing.yaw(), GetFrameTime());
+    const bool low =
+        game::LowCreatureInFront(lp.gs, lp.crawlerFacing.dx(), lp.crawlerFacing.dz());
+    lp.crawlerPitch = easeTilt(lp.crawlerPitch, low);
+    lp.cam = crawlerCamPitch(lp.an.playerX, lp.an.playerY, lp.crawlerYaw, lp.crawlerPitch);
+    return;
+  }
+  const bool low = lp.roamLockstep &&
+                   game::LowCreatureInFront(lp.gs, lp.roamBody.dx(), lp.roamBody.dz());
+  lp.roamLowTilt = easeTilt(lp.roamLowTilt, low);
+}
+
+// The 2D layers over the scene or the text view, then the screens and dialogs.
 void draw(gameLoop& lp) {
   BeginDrawing();
   ClearBackground(gameClearColor);
-  if (lp.screen != scrTitle) drawTextMode(lp.gs);
+  if (lp.screen != scrTitle) {
+    if (lp.view == viewText) {
+      drawTextMode(lp.gs);
+    } else {
+      drawHUD(lp.gs);
+      if (firstPerson) drawMinimap(lp.gs, lp.view == viewRoam ? lp.roamYaw : lp.crawlerYaw);
+    }
+    drawOverlay(lp.ctrl.View(lp.gs));
+  }
+  switch (lp.screen) {
+    case scrIntro:
+      drawIntro(lp.gs);
+      break;
+    case scrOver:
+      drawEndScreen(lp.gs, lp.myRank);
+      break;
+    case scrPlay:
+      if (lp.helpOpen) drawHelp(lp.view);
+      break;
+    case scrTitle:
+      break;
+  }
   EndDrawing();
 }
 
@@ -156,7 +239,61 @@ void showToast(gameLoop& lp, std::string msg, double seconds) {
   lp.toastUntil = GetTime() + seconds;
 }
 
-ui::FacingDir throwDirFor(const gameLoop&) { return {}; }
+ui::FacingDir throwDirFor(const gameLoop& lp) {
+  if (lp.view == viewCrawler) return {lp.crawlerFacing.dx(), lp.crawlerFacing.dz(), true};
+  if (lp.view == viewRoam) {
+    const heading h = lp.roamLockstep ? lp.roamBody : facingFromYaw(lp.roamYaw);
+    return {h.dx(), h.dz(), true};
+  }
+  return {};
+}
+
+Camera3D topDownCamera(float cx, float cz, float h) {
+  Camera3D c{};
+  c.position = {cx, camDistance * std::sin(camElevation), cz + camDistance * std::cos(camElevation)};
+  c.target = {cx, 0, cz};
+  c.up = {0, 1, 0};
+  c.fovy = h;
+  c.projection = CAMERA_ORTHOGRAPHIC;
+  return c;
+}
+
+Camera3D mapViewCamera(int64_t w, int64_t h, float aspect) {
+  const float fw = static_cast<float>(w);
+  const float fh = static_cast<float>(h);
+  const float span = mapViewMargin * std::max(fh / std::sin(camElevation), fw / aspect);
+  return topDownCamera(fw / 2, fh / 2, span);
+}
+
+void releaseMouse(gameLoop& lp) {
+  if (!lp.mouseCaptured) return;
+  lp.mouseCaptured = false;
+  EnableCursor();
+}
+
+void nextView(gameLoop& lp) {
+  const viewMode left = lp.view;
+  lp.view = lp.view.next();
+  if (left == viewRoam) {
+    game::SetActionHinter(lp.gs, nullptr);
+    releaseMouse(lp);
+  }
+  if (lp.view == viewCrawler) {
+    lp.crawlerFacing = facingFromYaw(lp.an.playerYaw);
+    lp.crawlerYaw = lp.crawlerFacing.yaw();
+    showToast(lp, "View: Crawler  (h/l turn, k/j step)", toastCrawler);
+  } else if (lp.view == viewRoam) {
+    lp.roamYaw = lp.an.playerYaw;
+    lp.roamPitch = 0;
+    lp.roamBody = facingFromYaw(lp.an.playerYaw);
+    lp.roamTurnTo = lp.roamYaw;
+    lp.roamTurning = false;
+    showToast(lp, "View: Roam  (WASD move, mouse look, click attack, right-click use)",
+              toastRoam);
+  } else {
+    showToast(lp, "View: " + lp.view.label(), toastLook);
+  }
+}
 
 void adoptRun(gameLoop& lp, game::GameState gs) {
   lp.gs = std::move(gs);
@@ -230,6 +367,7 @@ bool gameFrame(gameLoop& lp) {
   lp.now = GetTime();
   lp.an.update(lp.now);
   if (lp.moveLockout && !anyMoveKeyDown()) lp.moveLockout = false;
+  lp.pickCam = topDownCamera(lp.an.playerX, lp.an.playerY, lp.viewTiles);
 
   checkRunOver(lp);
   functionKeys(lp);
@@ -243,6 +381,7 @@ bool gameFrame(gameLoop& lp) {
   answerFacingPrompts(lp);
   stepTurn(lp);
 
+  sceneCamera(lp);
   lp.pixels.resizeToWindow(lp.retro);
   draw(lp);
   return true;

@@ -25,6 +25,7 @@
 #include "settings.h"
 #include "shadow_mapper.h"
 #include "ui/controller.h"
+#include "views.h"
 
 namespace vorn::native {
 
@@ -58,7 +59,15 @@ inline constexpr float viewTilesPerNotch = 1.5f;
 
 // How long toasts show, in seconds.
 inline constexpr double toastLook = 1.5;  // look toggles and the plain views
+inline constexpr double toastCrawler = 2.0;
+inline constexpr double toastRoam = 2.5;
 inline constexpr double toastSaved = 2.0;
+
+// The overhead cameras look down at this elevation (radians) from this far away.
+inline constexpr float camElevation = 0.95f;
+inline constexpr float camDistance = 40;
+// The whole-map framing leaves this much room around the level.
+inline constexpr float mapViewMargin = 1.08f;
 
 // The player name is kept to this many bytes.
 inline constexpr size_t playerNameMax = 20;
@@ -100,9 +109,24 @@ struct gameLoop {
   std::string toast;
   double toastUntil = 0;
 
-  bool mapView = false;
+  // The views.
+  viewMode view = viewTopDown;
+  bool mapView = false;  // the whole-map framing of the top-down camera
   float viewTiles = viewTilesDefault;
-  bool toon = true;
+  heading crawlerFacing = dirN;
+  float crawlerYaw = dirN.yaw();
+  float crawlerPitch = 0;
+  bool strafeOn = false;
+  float roamYaw = dirN.yaw();
+  float roamPitch = 0;
+  heading roamBody = dirN;
+  bool roamLockstep = false;  // the Lockstep movement feel instead of free-look
+  float roamTurnTo = dirN.yaw();
+  bool roamTurning = false;
+  float roamLowTilt = 0;
+  double lastRoamMove = 0;
+  bool mouseCaptured = false;  // hidden and captured for mouse look
+  bool toon = true;            // cel shading of the scene
 
   // Keyboard movement.
   double lastMoveAt = -1;
@@ -112,6 +136,8 @@ struct gameLoop {
   double now = 0;
   bool acted = false;  // a key or click of this frame took a turn
   int64_t prevX = 0, prevY = 0;
+  Camera3D pickCam{};  // the top-down camera around the player, for the tile under the mouse
+  Camera3D cam{};      // the scene camera
 
   bool quit = false;  // the player quit from the title screen
 
@@ -143,5 +169,18 @@ void showToast(gameLoop& lp, std::string msg, double seconds);
 
 // The direction a throw flies in the current view, for the controller.
 ui::FacingDir throwDirFor(const gameLoop& lp);
+
+// The overhead camera looking at world (cx, cz) and showing h world units top to bottom.
+Camera3D topDownCamera(float cx, float cz, float h);
+
+// The overhead camera of the whole-map view: a level of w columns and h rows framed in a
+// window of the given aspect (width over height).
+Camera3D mapViewCamera(int64_t w, int64_t h, float aspect);
+
+// F4: the next view, with what entering and leaving a view brings.
+void nextView(gameLoop& lp);
+
+// Lets go of the captured mouse.
+void releaseMouse(gameLoop& lp);
 
 }  // namespace vorn::native

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -346,6 +347,118 @@ TEST_F(GameLoopGL, TheDepthFlagPlaysAtOnceWithoutTouchingTheSave) {
   EXPECT_EQ(lp->gs.CurrentLevel.Depth, 3);
   frame();
   EXPECT_EQ(std::filesystem::last_write_time(saveFile()), written);
+}
+
+TEST_F(GameLoopGL, F4CyclesTheViewsOncePerPressWithTheirToasts) {
+  enterPlay();
+  struct step {
+    viewMode view;
+    const char* toast;
+    double shown;
+  };
+  const step cycle[] = {
+      {viewText, "View: Text", toastLook},
+      {viewCrawler, "View: Crawler  (h/l turn, k/j step)", toastCrawler},
+      {viewRoam, "View: Roam  (WASD move, mouse look, click attack, right-click use)", toastRoam},
+      {viewTopDown, "View: Top-down", toastLook},
+  };
+  for (const step& st : cycle) {
+    frame([] { gfxtest::pressKey(KEY_F4); });
+    frame();
+    frame();
+    frame([] { gfxtest::releaseKey(KEY_F4); });
+    EXPECT_EQ(lp->view, st.view);
+    EXPECT_EQ(lp->toast, st.toast);
+    EXPECT_NEAR(lp->toastUntil - lp->now, st.shown, 0.1);
+  }
+}
+
+TEST_F(GameLoopGL, TheCrawlerTurnsOnTheSpotStepsAlongItsFacingAndStrafesWithF6) {
+  enterPlay();
+  // The player last faced east, so the crawler starts facing east.
+  frame([] { stroke(KEY_L, 'l'); });
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  for (int i = 0; i < 20; i++) frame();  // the turn to the east settles
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewCrawler);
+  EXPECT_EQ(lp->crawlerFacing, dirE);
+  EXPECT_FLOAT_EQ(lp->crawlerYaw, dirE.yaw());
+
+  const game::Position at = lp->gs.Player.Position;
+  const int64_t turns = lp->gs.turns;
+  frame([] { stroke(KEY_H, 'h'); });  // turn left: north-east, no turn taken
+  frame([] { gfxtest::releaseKey(KEY_H); });
+  EXPECT_EQ(lp->crawlerFacing, dirNE);
+  EXPECT_EQ(lp->gs.Player.Position, at);
+  EXPECT_EQ(lp->gs.turns, turns);
+  frame([] { stroke(KEY_L, 'l'); });  // and back to east
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  frame([] { stroke(KEY_K, 'k'); });  // forward
+  frame([] { gfxtest::releaseKey(KEY_K); });
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{at.X + 1, at.Y}));
+
+  frame([] { stroke(KEY_Y, 'y'); });  // no strafe: nothing
+  frame([] { gfxtest::releaseKey(KEY_Y); });
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{at.X + 1, at.Y}));
+  frame([] { gfxtest::tapKey(KEY_F6); });
+  EXPECT_TRUE(lp->strafeOn);
+  EXPECT_EQ(lp->toast, "Strafe: ON  (y/u/b/n sidestep)");
+  frame([] { stroke(KEY_Y, 'y'); });  // front-left of east: north-east
+  frame([] { gfxtest::releaseKey(KEY_Y); });
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{at.X + 2, at.Y - 1}));
+}
+
+TEST_F(GameLoopGL, InTheCrawlerTheDoorPromptIsAnsweredByTheFacingAndLocksMovement) {
+  enterPlay();
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewCrawler);
+  frame([] { stroke(KEY_C, 'c'); });
+  // The same frame's facing answer closed the prompt (nothing to close there).
+  EXPECT_FALSE(lp->ctrl.Active());
+  EXPECT_TRUE(lp->moveLockout);
+  EXPECT_TRUE(lp->acted);
+  EXPECT_EQ(throwDirFor(*lp).ok, true);
+}
+
+TEST_F(GameLoopGL, TheRoamViewTakesOnlyItsOwnTypedCommands) {
+  enterPlay();
+  for (int i = 0; i < 3; i++) frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewRoam);
+  const int64_t turns = lp->gs.turns;
+  for (int ch : {'s', 'a', 'w', 'q', 'e', 'd'}) {
+    frame([ch] { gfxtest::typeChar(ch); });
+    EXPECT_FALSE(lp->ctrl.Active()) << char(ch);
+  }
+  EXPECT_EQ(lp->gs.turns, turns);
+  EXPECT_FALSE(lp->confirmOpen);
+  // "D" is the drop command.
+  frame([] { stroke(KEY_D, 'D'); });
+  EXPECT_EQ(lp->ctrl.Mode(), ui::ModeDropSelect);
+  frame([] { gfxtest::tapKey(KEY_ESCAPE); });
+  EXPECT_FALSE(lp->ctrl.Active());
+  // Leaving the Roam view removes its hints.
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  EXPECT_EQ(lp->view, viewTopDown);
+  EXPECT_FALSE(static_cast<bool>(lp->gs.actionHinter));
+}
+
+TEST_F(GameLoopGL, TheOverheadCamerasFollowThePlayerOrFrameTheWholeMap) {
+  const Camera3D c = topDownCamera(10.5f, 4.5f, 16);
+  EXPECT_EQ(c.projection, CAMERA_ORTHOGRAPHIC);
+  EXPECT_FLOAT_EQ(c.target.x, 10.5f);
+  EXPECT_FLOAT_EQ(c.position.y, 40 * std::sin(0.95f));
+  EXPECT_FLOAT_EQ(c.position.z, 4.5f + 40 * std::cos(0.95f));
+  EXPECT_FLOAT_EQ(c.fovy, 16);
+  // 80 by 22 at 1100 by 760: the width decides.
+  const Camera3D m = mapViewCamera(80, 22, 1100.0f / 760.0f);
+  EXPECT_FLOAT_EQ(m.target.x, 40);
+  EXPECT_FLOAT_EQ(m.target.z, 11);
+  EXPECT_NEAR(m.fovy, 1.08f * 80 / (1100.0f / 760.0f), 1e-3);
+  // A tall narrow window: the height's share decides.
+  const Camera3D t = mapViewCamera(10, 22, 4.0f);
+  EXPECT_NEAR(t.fovy, 1.08f * 22 / std::sin(0.95f), 1e-3);
 }
 
 }  // namespace

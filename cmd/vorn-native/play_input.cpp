@@ -32,6 +32,70 @@ void lockIfClosed(gameLoop& lp, const ui::Outcome& out) {
   if (out.Closed) lp.moveLockout = true;
 }
 
+// A movement letter: a step in most views; in the crawler view a turn on the spot or a step
+// relative to the facing.
+void movementCommand(gameLoop& lp, char32_t letter) {
+  if (lp.view != viewCrawler) {
+    lp.acted = sendCommand(lp, letter).Acted;
+    lp.lastMoveAt = lp.now;
+    return;
+  }
+  const crawlerMove cm = crawlerStep(letter, lp.crawlerFacing, lp.strafeOn);
+  if (cm.rotate != 0) {
+    lp.crawlerFacing = lp.crawlerFacing.rotated(cm.rotate);
+    lp.lastMoveAt = lp.now;
+  } else if (cm.moveRune != 0) {
+    lp.acted = sendCommand(lp, cm.moveRune).Acted;
+    lp.lastMoveAt = lp.now;
+  }
+}
+
+// The Roam view's typed commands: its own lower-case letters move and turn, so only the shell's
+// keys and the item and feature commands are taken, drop and eat as capitals.
+void roamTypedInput(gameLoop& lp) {
+  const keyPick typed = pressedGameKey(false);
+  if (!typed.ok) return;
+  switch (typed.ch) {
+    case U'S':
+      saveAndQuit(lp);
+      return;
+    case U'Q':
+      releaseMouse(lp);
+      lp.confirmOpen = true;
+      return;
+    case U'?':
+      releaseMouse(lp);
+      lp.helpOpen = true;
+      return;
+    case U'D':
+    case U'E': {
+      const char32_t lower = typed.ch == U'D' ? U'd' : U'e';
+      lp.acted = sendCommand(lp, lower).Acted || lp.acted;
+      if (lp.ctrl.Active()) releaseMouse(lp);
+      return;
+    }
+    case U',':
+    case U'<':
+    case U'>':
+    case U'A':
+    case U'O':
+    case U'c':
+    case U'i':
+    case U't':
+      lp.acted = sendCommand(lp, typed.ch).Acted || lp.acted;
+      if (lp.ctrl.Active() && typed.ch != U'c') releaseMouse(lp);
+      return;
+    default:
+      return;
+  }
+}
+
+// The Roam view with no menu open and the map view off: Escape frees the mouse.
+void roamInput(gameLoop& lp) {
+  if (IsKeyPressed(KEY_ESCAPE)) releaseMouse(lp);
+  roamTypedInput(lp);
+}
+
 // The standard input of every view; each step that applies ends the frame's handling.
 void standardInput(gameLoop& lp) {
   const bool menuOpen = lp.ctrl.Active();
@@ -54,8 +118,7 @@ void standardInput(gameLoop& lp) {
   }
   if (!menuOpen && !lp.moveLockout) {
     if (const keyPick mv = movementKey(lp.now, lp.lastMoveAt, moveRepeat); mv.ok) {
-      lp.acted = sendCommand(lp, mv.ch).Acted;
-      lp.lastMoveAt = lp.now;
+      movementCommand(lp, mv.ch);
       return;
     }
   }
@@ -137,10 +200,38 @@ void playInput(gameLoop& lp) {
   // menu takes no turn.
   if (IsMouseButtonPressed(MOUSE_BUTTON_MIDDLE) && !lp.ctrl.Active()) {
     (void)lp.ctrl.Key(lp.gs, U'i');
+    if (lp.ctrl.Active()) releaseMouse(lp);
+  }
+  if (lp.view == viewRoam && !lp.ctrl.Active() && !lp.mapView) {
+    roamInput(lp);
+    return;
   }
   standardInput(lp);
 }
 
-void answerFacingPrompts(gameLoop&) {}
+keyPick facingRune(viewMode view, heading crawlerFacing, heading roamBody, float roamYaw,
+                   bool roamLockstep) {
+  if (view == viewCrawler) return {crawlerFacing.worldRune(), true};
+  if (view == viewRoam) {
+    const heading h = roamLockstep ? roamBody : facingFromYaw(roamYaw);
+    return {h.worldRune(), true};
+  }
+  return {};
+}
+
+void answerFacingPrompts(gameLoop& lp) {
+  if (lp.view == viewCrawler && lp.ctrl.Mode() == ui::ModeThrowDirection) {
+    lp.acted = sendCommand(lp, lp.crawlerFacing.worldRune()).Acted || lp.acted;
+    lp.moveLockout = true;
+  }
+  if (lp.ctrl.Mode() == ui::ModeCloseDoorDirection) {
+    const keyPick f =
+        facingRune(lp.view, lp.crawlerFacing, lp.roamBody, lp.roamYaw, lp.roamLockstep);
+    if (f.ok) {
+      lp.acted = sendCommand(lp, f.ch).Acted || lp.acted;
+      lp.moveLockout = true;
+    }
+  }
+}
 
 }  // namespace vorn::native

@@ -64,6 +64,11 @@ keyPick movementKey(double now, double lastMoveAt, double repeat);
 // A key press or, failing that, a typed character was waiting; both are consumed.
 bool anyKeyPressed();
 
+// The move letter of the way the player faces in a first-person view: the crawler's facing;
+// in the Roam view the body's heading in the Lockstep feel, else the heading nearest the yaw.
+keyPick facingRune(viewMode view, heading crawlerFacing, heading roamBody, float roamYaw,
+                   bool roamLockstep);
+
 // Clears the attack events and sends one command to the controller, so that the records read
 // after it belong to it alone.
 ui::Outcome sendCommand(gameLoop& lp, char32_t ch);
