@@ -12,12 +12,17 @@
 #include "game/log.h"
 #include "game/monster.h"
 #include "game/prefs.h"
+#include "dialogs.h"
 #include "game/save.h"
+#include "hall_of_fame.h"
 #include "hud.h"
 #include "overlays.h"
 #include "play_input.h"
+#include "player_name.h"
 #include "run_modes.h"
+#include "settings_overlay.h"
 #include "text_view.h"
+#include "title_screen.h"
 #include "ui_text.h"
 
 namespace vorn::native {
@@ -67,12 +72,16 @@ void functionKeys(gameLoop& lp) {
 void checkRunOver(gameLoop& lp) {
   if (lp.screen != scrPlay || !game::IsGameOver(lp.gs)) return;
   (void)game::DeleteSave(saveFile());
+  if (!lp.scored) lp.myRank = recordRun(lp.gs, lp.playerName);
   lp.scored = true;
   lp.screen = scrOver;
 }
 
-// Enter on the title screen: the saved run when it loads, else the intro of the current run.
+// Enter on the title screen: the name is kept; then the saved run when it loads, else the
+// intro of the current run.
 void startFromTitle(gameLoop& lp) {
+  lp.playerName = trimName(lp.playerName);
+  savePlayerName(lp.playerName);
   const std::string path = saveFile();
   if (game::SaveExists(path)) {
     codec::Result<game::GameState> loaded = game::LoadGame(path);
@@ -87,29 +96,33 @@ void startFromTitle(gameLoop& lp) {
 }
 
 void settingsInput(gameLoop& lp) {
+  if (updateSettingsOverlay(lp.cfg, lp.settingsSel, lp.audio)) saveSettings(lp.cfg);
   if (IsKeyPressed(KEY_ESCAPE)) lp.settingsOpen = false;
   (void)GetCharPressed();
 }
 
 void hallOfFameInput(gameLoop& lp) {
-  if (anyKeyPressed()) lp.hofOpen = false;
+  if (anyKeyPressed() || leftClicked()) lp.hofOpen = false;
   (void)GetCharPressed();
 }
 
 void titleInput(gameLoop& lp) {
-  if (IsKeyPressed(KEY_ESCAPE)) {
+  titleView = lp.view;
+  if (IsKeyPressed(KEY_ESCAPE) || quitClicked()) {
     lp.quit = true;
-    return;
-  }
-  if (IsKeyPressed(KEY_F2)) {
+  } else if (rendererClicked()) {
+    lp.view = lp.view.next();
+  } else if (IsKeyPressed(KEY_F2)) {
     lp.hofOpen = true;
-    return;
+  } else if (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER) || descendClicked()) {
+    startFromTitle(lp);
+  } else {
+    lp.playerName = editName(lp.playerName);
   }
-  if (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER)) startFromTitle(lp);
 }
 
 void introInput(gameLoop& lp) {
-  if (anyKeyPressed()) lp.screen = scrPlay;
+  if (anyKeyPressed() || leftClicked()) lp.screen = scrPlay;
 }
 
 void endScreenInput(gameLoop& lp) {
@@ -227,8 +240,13 @@ void draw(gameLoop& lp) {
       if (lp.helpOpen) drawHelp(lp.view);
       break;
     case scrTitle:
+      drawTitle(lp.playerName);
       break;
   }
+  if (lp.settingsOpen) drawSettingsOverlay(lp.cfg, lp.settingsSel);
+  if (lp.hofOpen) drawHallOfFame(lp.myRank);
+  if (lp.confirmOpen) drawConfirmAbandon();
+  if (!lp.toast.empty() && lp.now < lp.toastUntil) drawToast(lp.toast);
   EndDrawing();
 }
 
@@ -318,6 +336,8 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
 
   loadUIFont();
   lp->releases.emplace_back([] { unloadUIFont(); });
+  loadLogo();
+  lp->releases.emplace_back([] { unloadLogo(); });
 
   gameLoop* loop = lp.get();
   lp->partShader = loadPartShader(keyLightDir, keyLightAmbient);
@@ -350,6 +370,7 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   }
   lp->ctrl = newController(*lp);
   lp->an = newAnim(lp->gs);
+  lp->playerName = loadPlayerName();
   lp->screen = lp->resumed ? scrPlay : scrTitle;
   return lp;
 }
@@ -357,6 +378,7 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
 bool gameFrame(gameLoop& lp) {
   if (WindowShouldClose()) return false;
   lp.audio.update();
+  tickClicks();
 
   const float wheel = GetMouseWheelMove();
   if (wheel != 0) {

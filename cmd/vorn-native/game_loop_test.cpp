@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "game/level.h"
 #include "game/save.h"
 #include "gfx_testing.h"
+#include "overlays.h"
 #include "play_input.h"
 #include "temp_home.h"
 
@@ -442,6 +444,71 @@ TEST_F(GameLoopGL, TheRoamViewTakesOnlyItsOwnTypedCommands) {
   frame([] { gfxtest::tapKey(KEY_F4); });
   EXPECT_EQ(lp->view, viewTopDown);
   EXPECT_FALSE(static_cast<bool>(lp->gs.actionHinter));
+}
+
+TEST_F(GameLoopGL, AClickOnAMenuRowSendsItsKey) {
+  enterPlay();
+  frame([] { stroke(KEY_I, 'i'); });
+  ASSERT_EQ(lp->ctrl.Mode(), ui::ModeInventorySelect);
+  ASSERT_FALSE(overlayRows.empty());  // drawn by that frame
+  const overlayRow row = overlayRows.front();
+  const int64_t turns = lp->gs.turns;
+  frame([row] {
+    gfxtest::moveMouse(row.rect.x + 20, row.rect.y + row.rect.height / 2);
+    gfxtest::pressButton(MOUSE_BUTTON_LEFT);
+  });
+  EXPECT_FALSE(lp->ctrl.Active());
+  EXPECT_TRUE(lp->acted);
+  EXPECT_EQ(lp->gs.turns, turns + 1);
+  frame([] { gfxtest::releaseButton(MOUSE_BUTTON_LEFT); });
+  // With no menu open there are no rows to hit.
+  EXPECT_TRUE(overlayRows.empty());
+}
+
+TEST_F(GameLoopGL, TheTitleEditsAndKeepsTheNameAndTheRunIsRecordedAtItsEnd) {
+  for (int i = 0; i < 20; i++) frame([] { gfxtest::tapKey(KEY_BACKSPACE); });
+  ASSERT_EQ(lp->playerName, "");
+  frame([] {
+    for (int c : {' ', 'A', 'd', 'a', ' '}) gfxtest::typeChar(c);
+  });
+  EXPECT_EQ(lp->playerName, " Ada ");
+  frame([] { gfxtest::tapKey(KEY_ENTER); });
+  EXPECT_EQ(lp->playerName, "Ada");
+  std::ifstream nameIn(dataDir() + "/name.txt");
+  std::string stored((std::istreambuf_iterator<char>(nameIn)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored, "Ada");
+
+  frame([] { stroke(KEY_SPACE, ' '); });
+  ASSERT_EQ(lp->screen, scrPlay);
+  lp->gs.Player.Dead = true;
+  frame();
+  ASSERT_EQ(lp->screen, scrOver);
+  EXPECT_EQ(lp->myRank, 1);
+  for (int i = 0; i < 3; i++) frame();  // still over: recorded once
+  std::ifstream board(dataDir() + "/scores.json");
+  std::string text((std::istreambuf_iterator<char>(board)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"Ada\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("Ada"), text.rfind("Ada")) << text;
+
+  // F2 shows the hall of fame over the end screen; any key closes it.
+  frame([] { gfxtest::tapKey(KEY_F2); });
+  EXPECT_TRUE(lp->hofOpen);
+  frame([] { stroke(KEY_R, 'r'); });
+  EXPECT_FALSE(lp->hofOpen);
+  EXPECT_EQ(lp->screen, scrOver);
+}
+
+TEST_F(GameLoopGL, TheSettingsOverlayChangesAndStoresAValue) {
+  frame([] { gfxtest::tapKey(KEY_F8); });
+  ASSERT_TRUE(lp->settingsOpen);
+  const int64_t music = lp->cfg.MusicVolume;
+  frame([] { gfxtest::tapKey(KEY_LEFT); });
+  EXPECT_EQ(lp->cfg.MusicVolume, music - 5);
+  EXPECT_EQ(loadSettings().MusicVolume, music - 5);
+  // Typing while it is open reaches nobody beneath it.
+  const std::string name = lp->playerName;
+  frame([] { gfxtest::typeChar('x'); });
+  EXPECT_EQ(lp->playerName, name);
 }
 
 TEST_F(GameLoopGL, TheOverheadCamerasFollowThePlayerOrFrameTheWholeMap) {

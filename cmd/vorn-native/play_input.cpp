@@ -5,6 +5,8 @@
 #include "data_dir.h"
 #include "game/log.h"
 #include "game/save.h"
+#include "overlays.h"
+#include "title_screen.h"
 
 namespace vorn::native {
 
@@ -90,15 +92,32 @@ void roamTypedInput(gameLoop& lp) {
   }
 }
 
-// The Roam view with no menu open and the map view off: Escape frees the mouse.
+// The Roam view with no menu open and the map view off: a click captures the mouse for
+// looking, Escape frees it.
 void roamInput(gameLoop& lp) {
-  if (IsKeyPressed(KEY_ESCAPE)) releaseMouse(lp);
+  if (IsKeyPressed(KEY_ESCAPE)) {
+    releaseMouse(lp);
+  } else if (leftClicked() && !lp.mouseCaptured) {
+    lp.mouseCaptured = true;
+    DisableCursor();
+  }
   roamTypedInput(lp);
 }
 
 // The standard input of every view; each step that applies ends the frame's handling.
 void standardInput(gameLoop& lp) {
   const bool menuOpen = lp.ctrl.Active();
+
+  // A click on a row of the menu drawn last frame sends that row's key; the keys below
+  // still have their say.
+  if (menuOpen && leftClicked()) {
+    const Vector2 m = GetMousePosition();
+    for (const overlayRow& row : overlayRows) {
+      if (!CheckCollisionPointRec(m, row.rect)) continue;
+      lp.acted = sendCommand(lp, row.key).Acted;
+      break;
+    }
+  }
 
   if (IsKeyPressed(KEY_ESCAPE)) {
     lp.ctrl.Cancel();
