@@ -36,10 +36,6 @@ Color cubeTint(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return {r, g,
 
 float curWallH() { return firstPerson ? tallWallH : lowWallH; }
 
-double restingHinge(int64_t, int64_t, bool open, double) {
-  return open ? -std::numbers::pi / 2 : 0.0;
-}
-
 bool explored(const game::Level& lvl, int64_t x, int64_t y) {
   if (x < 0 || y < 0 || y >= static_cast<int64_t>(lvl.Seen.size())) return false;
   const std::vector<bool>& row = lvl.Seen[static_cast<size_t>(y)];
@@ -261,7 +257,7 @@ void drawFadedWalls(envShader& env, const std::vector<envCube>& walls) {
 std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level& lvl,
                                  const std::vector<std::vector<bool>>& vis,
                                  const models::ModelMap& feats, int64_t px, int64_t py,
-                                 const doorHingeFn& hinge, double now) {
+                                 anim& an, double now) {
   cubeBatches b = dungeonCubes(lvl, vis, px, py);
 
   env.begin();
@@ -296,8 +292,7 @@ std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level&
         }
         case game::Door:
         case game::DoorOpen: {
-          double h = hinge ? hinge(x, y, t == game::DoorOpen, now)
-                           : restingHinge(x, y, t == game::DoorOpen, now);
+          double h = an.doorHingeYaw(x, y, t == game::DoorOpen, now);
           placeModelYaw(r, models::DoorModelYaw(h), cx, cz, doorYaw(lvl, x, y));
           break;
         }

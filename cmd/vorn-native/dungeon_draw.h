@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "anim.h"
 #include "env_shader.h"
 #include "game/level.h"
 #include "gfx/gfx.h"
@@ -35,18 +35,13 @@ inline constexpr uint8_t fadedWallAlpha = 90;
 // 2.2 in first person, 1.1 otherwise.
 float curWallH();
 
-// The hinge angle of the door at (x, y) at time now: 0 closed, -pi/2 open, eased while it
-// swings. The animation state answers it (and forgets a swing once it has finished).
-using doorHingeFn = std::function<double(int64_t x, int64_t y, bool open, double now)>;
-// A door at rest: -pi/2 open, 0 closed.
-double restingHinge(int64_t x, int64_t y, bool open, double now);
-
 // Draws the explored level and returns the wall cubes to draw faded at the end of the frame.
-// (px, py) is the player's cell, vis the current visibility grid, now the clock.
+// (px, py) is the player's cell, vis the current visibility grid, now the clock; doors take
+// their hinge angle from the animation, which forgets a swing once it has ended.
 std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level& lvl,
                                  const std::vector<std::vector<bool>>& vis,
                                  const models::ModelMap& feats, int64_t px, int64_t py,
-                                 const doorHingeFn& hinge, double now);
+                                 anim& an, double now);
 
 // The cubes of the stone pass, per material, in drawing order: what drawDungeon draws with
 // the environment shader (faded walls excluded).
