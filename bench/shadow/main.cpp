@@ -33,7 +33,8 @@ double medianPassMs(const std::function<void()>& pass) {
     pass();
     glFinish();
     auto end = std::chrono::steady_clock::now();
-    if (i >= warmupPasses) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (i >= warmupPasses)
+      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
@@ -48,7 +49,8 @@ std::vector<Vector3> casterWalls(const vorn::game::Level& l) {
       bool edge = false;
       for (int64_t dy = -1; dy <= 1; ++dy)
         for (int64_t dx = -1; dx <= 1; ++dx)
-          if (l.InBounds(x + dx, y + dy) && l.Tiles[y + dy][x + dx].Type != vorn::game::Wall) edge = true;
+          if (l.InBounds(x + dx, y + dy) && l.Tiles[y + dy][x + dx].Type != vorn::game::Wall)
+            edge = true;
       if (edge) out.push_back({float(x) + 0.5f, 0.55f, float(y) + 0.5f});
     }
   }
@@ -61,7 +63,8 @@ int main() {
   InitWindow(1100, 760, "shadow pass bench");
   SetTargetFPS(0);
   vorn::native::shadowMapper sm = vorn::native::newShadowMapper();
-  const vorn::game::Level level = vorn::game::GenerateLevel(vorn::game::MapWidth, vorn::game::MapHeight, 1, 12345);
+  const vorn::game::Level level =
+      vorn::game::GenerateLevel(vorn::game::MapWidth, vorn::game::MapHeight, 1, 12345);
   const std::vector<Vector3> walls = casterWalls(level);
   const Vector3 target{level.Start.X + 0.5f, 0, level.Start.Y + 0.5f};
 

@@ -16,9 +16,7 @@ constexpr double doorOpenYaw = -pi / 2;
 
 double cellCentre(int64_t c) { return static_cast<double>(c) + 0.5; }
 
-glide restingAt(double x, double z, double yaw) {
-  return glide{x, z, x, z, yaw, yaw, -1, 0};
-}
+glide restingAt(double x, double z, double yaw) { return glide{x, z, x, z, yaw, yaw, -1, 0}; }
 
 }  // namespace
 
@@ -36,14 +34,15 @@ double shortestArc(double d) {
 }
 
 pose glide::at(double now) const {
-  if (start < 0) return {static_cast<float>(toX), static_cast<float>(toZ), static_cast<float>(toYaw)};
+  if (start < 0)
+    return {static_cast<float>(toX), static_cast<float>(toZ), static_cast<float>(toYaw)};
   const double d = dur > 0 ? dur : defaultGlideDur;
   // Only capped above: a glide is never asked about a time before it began.
   const double t = std::min((now - start) / d, 1.0);
   const double k = easeOutQuad(t);
   const double dyaw = shortestArc(toYaw - fromYaw);
-  return {static_cast<float>(fromX + (toX - fromX) * k), static_cast<float>(fromZ + (toZ - fromZ) * k),
-          static_cast<float>(fromYaw + dyaw * k)};
+  return {static_cast<float>(fromX + (toX - fromX) * k),
+          static_cast<float>(fromZ + (toZ - fromZ) * k), static_cast<float>(fromYaw + dyaw * k)};
 }
 
 bool glide::settled(double now) const {
@@ -136,10 +135,10 @@ void anim::onWorldStep(game::GameState& gs, double now) {
       monG[key] = restingAt(cx, cz, prev->yaw);
       cur.yaw = prev->yaw;
     } else {
-      const double yaw = std::atan2(static_cast<double>(cur.x - prev->x),
-                                    static_cast<double>(cur.y - prev->y));
-      monG[key] = glide{cellCentre(prev->x), cellCentre(prev->y), cx, cz, prev->yaw, yaw, now,
-                        monGlideDur};
+      const double yaw =
+          std::atan2(static_cast<double>(cur.x - prev->x), static_cast<double>(cur.y - prev->y));
+      monG[key] =
+          glide{cellCentre(prev->x), cellCentre(prev->y), cx, cz, prev->yaw, yaw, now, monGlideDur};
       cur.yaw = yaw;
     }
   }
@@ -153,7 +152,8 @@ void anim::onWorldStep(game::GameState& gs, double now) {
   const game::ThrowPath& tp = gs.lastThrow;
   if (!tp.Tiles.empty()) {
     const double n = static_cast<double>(tp.Tiles.size());
-    throw_ = throwFlight{tp.Tiles, tp.ItemGlyph, tp.Name, now, std::max(throwMinDur, throwTileDur * n)};
+    throw_ =
+        throwFlight{tp.Tiles, tp.ItemGlyph, tp.Name, now, std::max(throwMinDur, throwTileDur * n)};
     game::ClearLastThrow(gs);
   }
 
@@ -186,8 +186,8 @@ void anim::detectDoorSwings(const game::GameState& gs, double now) {
       const cellKey cell{static_cast<int64_t>(x), static_cast<int64_t>(y)};
       auto it = doorState.find(cell);
       if (it != doorState.end() && it->second != open) {
-        doorSwing[cell] = open ? native::doorSwing{0, doorOpenYaw, now}
-                               : native::doorSwing{doorOpenYaw, 0, now};
+        doorSwing[cell] =
+            open ? native::doorSwing{0, doorOpenYaw, now} : native::doorSwing{doorOpenYaw, 0, now};
       }
       doorState[cell] = open;
     }

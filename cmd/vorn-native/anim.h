@@ -31,7 +31,7 @@ inline constexpr double lungeImpact = 0.072;
 inline constexpr double hitFlashFull = 0.12;
 inline constexpr double hitFlashEnd = 0.4;
 inline constexpr double hitLungeLife = lungeImpact + hitFlashEnd;  // 0.472
-inline constexpr double lungeReach = 0.4;                           // cells, at mid-swing
+inline constexpr double lungeReach = 0.4;                          // cells, at mid-swing
 inline constexpr double deathBurstDur = 0.3;
 // The thrown item flies throwTileDur per cell, never less than throwMinDur in all.
 inline constexpr double throwTileDur = 0.06;

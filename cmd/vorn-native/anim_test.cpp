@@ -42,12 +42,7 @@ game::GameState stateFrom(const std::vector<std::string>& rows) {
 }
 
 const std::vector<std::string> openRoom = {
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "....@.....",
-    "..........",
+    "..........", "..........", "..........", "..........", "....@.....", "..........",
 };
 
 void moveMonster(game::GameState& gs, size_t i, int64_t x, int64_t y) {
@@ -73,7 +68,7 @@ TEST(Glide, EasesOutAndHoldsTheEndPose) {
   };
   // From x 0 to x 2: easeOutQuad puts three quarters of the way at half time.
   const Case cases[] = {
-      {0, 0, 0},       {0, 0.06, 1.5},  {0, 0.12, 2},   {0, 5, 2},
+      {0, 0, 0},       {0, 0.06, 1.5},   {0, 0.12, 2},  {0, 5, 2},
       {-1, 0.06, 1.5}, {0.3, 0.15, 1.5}, {0.3, 0.3, 2},
   };
   for (const Case& c : cases) {
@@ -349,8 +344,13 @@ TEST(Lunges, OffsetGoesOutAndBackPeakingMidSwing) {
     double elapsed, reach;
   };
   const Case cases[] = {
-      {-0.01, 0}, {0, 0}, {0.04, 0.4 * std::sin(pi / 4)}, {0.08, 0.4}, {0.12, 0.4 * std::sin(3 * pi / 4)},
-      {0.16, 0},  {0.2, 0},
+      {-0.01, 0},
+      {0, 0},
+      {0.04, 0.4 * std::sin(pi / 4)},
+      {0.08, 0.4},
+      {0.12, 0.4 * std::sin(3 * pi / 4)},
+      {0.16, 0},
+      {0.2, 0},
   };
   for (const Case& c : cases) {
     const lungeShift s = a.lungeOffset(4, 4, t0 + c.elapsed);
@@ -391,7 +391,8 @@ TEST(Lunges, HitFlashIsFullThenFades) {
     double elapsed, flash;
   };
   const Case cases[] = {
-      {0.07, 0}, {0.072, 1}, {0.19, 1}, {0.192 + 0.14, 0.5}, {0.192 + 0.21, 0.25}, {0.472, 0}, {0.6, 0},
+      {0.07, 0},  {0.072, 1}, {0.19, 1}, {0.192 + 0.14, 0.5}, {0.192 + 0.21, 0.25},
+      {0.472, 0}, {0.6, 0},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(a.hitFlash(2, 1, t0 + c.elapsed), c.flash, 1e-5) << c.elapsed;
@@ -453,11 +454,9 @@ TEST(Throw, ItemArcsAlongThePathAndLands) {
     float x, y;
   };
   const Case cases[] = {
-      {-0.1, 1.5f, 0.62f},
-      {0, 1.5f, 0.62f},
+      {-0.1, 1.5f, 0.62f}, {0, 1.5f, 0.62f},
       {0.3, 6.0f, 0.92f},  // half-way: between the fifth and sixth cells, at the top
-      {0.6, 10.5f, 0.62f},
-      {0.9, 10.5f, 0.62f},
+      {0.6, 10.5f, 0.62f}, {0.9, 10.5f, 0.62f},
   };
   for (const Case& c : cases) {
     const throwPose tp = a.throwPos(t0 + c.elapsed);

@@ -15,8 +15,8 @@ TEST(PixelTargetSize, RetroIs480TallAtTheWindowsAspect) {
     int w, h;
   };
   const Case cases[] = {
-      {1100, 760, true, 694, 480},  {1920, 1080, true, 853, 480}, {640, 480, true, 640, 480},
-      {480, 960, true, 240, 480},   {1100, 760, false, 1100, 760}, {640, 480, false, 640, 480},
+      {1100, 760, true, 694, 480}, {1920, 1080, true, 853, 480},  {640, 480, true, 640, 480},
+      {480, 960, true, 240, 480},  {1100, 760, false, 1100, 760}, {640, 480, false, 640, 480},
   };
   for (const Case& c : cases) {
     const auto [w, h] = pixelTargetSize(c.sw, c.sh, c.retro);
@@ -73,7 +73,9 @@ TEST_F(PixelTargetGl, FollowsTheWindowAndTheLook) {
 constexpr Color blue{0, 0, 255, 255};
 
 // Red, green and blue within 3; the window's alpha is not compared.
-bool sameRGB(Color a, Color b) { return gfxtest::near({a.r, a.g, a.b, 255}, {b.r, b.g, b.b, 255}, 3); }
+bool sameRGB(Color a, Color b) {
+  return gfxtest::near({a.r, a.g, a.b, 255}, {b.r, b.g, b.b, 255}, 3);
+}
 
 // Fills a target with red on its left half and blue on its right.
 void splitRedBlue(const pixelTarget& t) {

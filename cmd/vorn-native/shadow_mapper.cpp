@@ -42,8 +42,8 @@ void shadowMapper::aim(Vector3 target, Vector3 lightDir, float span) {
   const Matrix view = MatrixLookAt(eye, target, up);
   const double half = static_cast<double>(span) / 2;
   // Near is negative for spans above the eye distance; an orthographic projection allows it.
-  const Matrix projection = MatrixOrtho(-half, half, -half, half, shadowEyeDist - span,
-                                        shadowEyeDist + span);
+  const Matrix projection =
+      MatrixOrtho(-half, half, -half, half, shadowEyeDist - span, shadowEyeDist + span);
   lightVP = MatrixMultiply(view, projection);
 }
 

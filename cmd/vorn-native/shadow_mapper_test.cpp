@@ -165,7 +165,7 @@ TEST_F(ShadowMapGl, CastersStoreTheirDepthAsGreyOnWhite) {
 
   sm.aim(target, dir, span);
   sm.beginDepthPass();
-  DrawCubeV({4.5f, 1, 4.5f}, {1, 2, 1}, WHITE);  // through the batch
+  DrawCubeV({4.5f, 1, 4.5f}, {1, 2, 1}, WHITE);                           // through the batch
   DrawModelEx(post, {8.5f, 1.5f, 8.5f}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);  // a model
   sm.endDepthPass();
 
