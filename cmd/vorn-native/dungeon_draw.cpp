@@ -135,8 +135,9 @@ cubeBatches dungeonCubes(const game::Level& lvl, const std::vector<std::vector<b
         continue;
       }
       if (firstPerson) {
-        b.byMat[envWall].push_back(
-            {{cx, tallWallH + floorSlabH / 2, cz}, {1, floorSlabH, 1}, cubeTint(bright, var, bright)});
+        b.byMat[envWall].push_back({{cx, tallWallH + floorSlabH / 2, cz},
+                                    {1, floorSlabH, 1},
+                                    cubeTint(bright, var, bright)});
         if (t == game::Door || t == game::DoorOpen) {
           float h = wallH - lintelBottom;
           b.byMat[envWall].push_back(
@@ -181,7 +182,9 @@ float rubbleYaw(int64_t x, int64_t y) {
 }
 
 torchMountAt torchMount(const game::Level& lvl, int64_t x, int64_t y) {
-  auto open = [&](int64_t nx, int64_t ny) { return lvl.InBounds(nx, ny) && kindAt(lvl, nx, ny) != game::Wall; };
+  auto open = [&](int64_t nx, int64_t ny) {
+    return lvl.InBounds(nx, ny) && kindAt(lvl, nx, ny) != game::Wall;
+  };
   if (open(x, y + 1)) return {0, 0.52f, 0};
   if (open(x, y - 1)) return {0, -0.52f, pi};
   if (open(x + 1, y)) return {0.52f, 0, pi / 2};
@@ -216,7 +219,8 @@ void drawTorchFlame(float fx, float fy, float fz, double now, int64_t seed) {
     double cyc = 0.7 * now + 0.5 * static_cast<double>(j) + 0.13 * static_cast<double>(seed);
     auto p = static_cast<float>(cyc - std::floor(cyc));
     float q = static_cast<float>(seed + j);
-    Vector3 at{fx + 0.06f * std::sin(2.1f * q), fy + 0.1f + 0.35f * p, fz + 0.06f * std::sin(1.3f * q)};
+    Vector3 at{fx + 0.06f * std::sin(2.1f * q), fy + 0.1f + 0.35f * p,
+               fz + 0.06f * std::sin(1.3f * q)};
     float radius = 0.02f * (1 - 0.6f * p) + 0.008f;
     DrawSphere(at, radius, {255, 200, 90, static_cast<unsigned char>(200.0f * (1 - p))});
   }
@@ -256,8 +260,8 @@ void drawFadedWalls(envShader& env, const std::vector<envCube>& walls) {
 
 std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level& lvl,
                                  const std::vector<std::vector<bool>>& vis,
-                                 const models::ModelMap& feats, int64_t px, int64_t py,
-                                 anim& an, double now) {
+                                 const models::ModelMap& feats, int64_t px, int64_t py, anim& an,
+                                 double now) {
   cubeBatches b = dungeonCubes(lvl, vis, px, py);
 
   env.begin();

@@ -40,8 +40,8 @@ float curWallH();
 // their hinge angle from the animation, which forgets a swing once it has ended.
 std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level& lvl,
                                  const std::vector<std::vector<bool>>& vis,
-                                 const models::ModelMap& feats, int64_t px, int64_t py,
-                                 anim& an, double now);
+                                 const models::ModelMap& feats, int64_t px, int64_t py, anim& an,
+                                 double now);
 
 // The cubes of the stone pass, per material, in drawing order: what drawDungeon draws with
 // the environment shader (faded walls excluded).

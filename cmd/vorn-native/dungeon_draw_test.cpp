@@ -32,17 +32,38 @@ game::Level levelOf(const std::vector<std::string>& rows) {
     for (char ch : row) {
       uint8_t t = game::Floor;
       switch (ch) {
-        case '#': t = game::Wall; break;
-        case ',': t = game::Corridor; break;
-        case '+': t = game::Door; break;
-        case '/': t = game::DoorOpen; break;
-        case '>': t = game::StairDown; break;
-        case '<': t = game::StairUp; break;
-        case '~': t = game::Lava; break;
-        case '%': t = game::Rubble; break;
-        case '"': t = game::Moss; break;
-        case ':': t = game::DungeonFloor; break;
-        default: break;
+        case '#':
+          t = game::Wall;
+          break;
+        case ',':
+          t = game::Corridor;
+          break;
+        case '+':
+          t = game::Door;
+          break;
+        case '/':
+          t = game::DoorOpen;
+          break;
+        case '>':
+          t = game::StairDown;
+          break;
+        case '<':
+          t = game::StairUp;
+          break;
+        case '~':
+          t = game::Lava;
+          break;
+        case '%':
+          t = game::Rubble;
+          break;
+        case '"':
+          t = game::Moss;
+          break;
+        case ':':
+          t = game::DungeonFloor;
+          break;
+        default:
+          break;
       }
       tiles.push_back({t});
       seen.push_back(ch != '?');
@@ -80,7 +101,10 @@ TEST(DungeonMasksTest, WallEdgeMaskMarksSolidSidesAndOpenCorners) {
       {"only a diagonal wall", {".....", ".....", ".....", "...#.", "....."}, 2, 2, 16},
       {"diagonal and south", {".....", ".....", ".....", "..##.", "....."}, 2, 2, 1},
       {"every corner", {".....", ".#.#.", ".....", ".#.#.", "....."}, 2, 2, 16 | 32 | 64 | 128},
-      {"closed door is solid, open is not", {".....", "..+..", "./.+.", ".....", "....."}, 2, 2,
+      {"closed door is solid, open is not",
+       {".....", "..+..", "./.+.", ".....", "....."},
+       2,
+       2,
        4 | 2},
       {"map border counts as solid", {"..", ".."}, 0, 0, 4 | 8},
   };
@@ -420,7 +444,8 @@ TEST_F(DungeonGlTest, FloorAndWallLandOnTheirCells) {
   EXPECT_NEAR(top.g, chan(band.wall.y, 1.0f), 4);
   EXPECT_NEAR(top.b, chan(band.wall.z, 0.9f), 4);
   // The floor around it: dark, warm, and never the backdrop.
-  for (Vector3 p : {Vector3{2.5f, 0.12f, 2.5f}, Vector3{4.5f, 0.12f, 2.5f}, Vector3{3.5f, 0.12f, 1.5f}}) {
+  for (Vector3 p :
+       {Vector3{2.5f, 0.12f, 2.5f}, Vector3{4.5f, 0.12f, 2.5f}, Vector3{3.5f, 0.12f, 1.5f}}) {
     Color c = at(p);
     EXPECT_LT(sum(c), sum(top)) << p.x << "," << p.z;
     EXPECT_GE(c.r, c.b) << p.x << "," << p.z;
@@ -462,7 +487,8 @@ TEST_F(DungeonGlTest, TorchGlowIsAdditiveAndHidesNothing) {
 TEST_F(DungeonGlTest, FadedWallsShowWhatIsBehindAndHideNothing) {
   FirstPerson fp(false);
   env.setDepth(1);
-  std::vector<envCube> walls = {{{3.5f, 0.55f, 2.5f}, {1, 1.1f, 1}, {255, 20, 255, fadedWallAlpha}}};
+  std::vector<envCube> walls = {
+      {{3.5f, 0.55f, 2.5f}, {1, 1.1f, 1}, {255, 20, 255, fadedWallAlpha}}};
   auto sample = [&](const std::vector<envCube>& w) {
     begin({0, 0, 0, 255});
     DrawCubeV({3.5f, 0.1f, 2.5f}, {1, 0.2f, 1}, {255, 0, 0, 255});

@@ -380,8 +380,10 @@ TexParams loadTexParams() {
 
 std::string encodeTexParams(const TexParams& p) {
   codec::JsonObject o;
-  for (const texParamField& f : texParamFields) o.push_back({std::string(f.key), codec::Json(p.*f.field)});
-  codec::Result<std::string> text = codec::WriteJson(codec::Json(std::move(o)), codec::JsonPrettyNewline);
+  for (const texParamField& f : texParamFields)
+    o.push_back({std::string(f.key), codec::Json(p.*f.field)});
+  codec::Result<std::string> text =
+      codec::WriteJson(codec::Json(std::move(o)), codec::JsonPrettyNewline);
   return text.Ok() ? *text : std::string();
 }
 
@@ -420,7 +422,9 @@ void setVec3(Shader sh, int loc, Vector3 v) {
 
 }  // namespace
 
-float crackDensityOf(int64_t depth) { return std::min(1.0f, 0.12f + 0.06f * static_cast<float>(depth)); }
+float crackDensityOf(int64_t depth) {
+  return std::min(1.0f, 0.12f + 0.06f * static_cast<float>(depth));
+}
 
 void envShader::setLighting(bool firstPerson) {
   setFloat(sh, locKeyLight, firstPerson ? 0.0f : 1.0f);
@@ -435,7 +439,8 @@ void envShader::setTexParams(const TexParams& p) {
   }
 }
 
-void envShader::setTorches(std::span<const float> flat, std::span<const float> flick, int64_t count) {
+void envShader::setTorches(std::span<const float> flat, std::span<const float> flick,
+                           int64_t count) {
   // Short arrays are padded (origin, flicker 1) so the upload never reads past them.
   std::array<float, 3 * envMaxTorches> pos{};
   std::array<float, envMaxTorches> fl;
@@ -507,7 +512,8 @@ envShader loadEnvShader() {
   e.locTorchPos = loc("torchPos");
   e.locTorchFlick = loc("torchFlick");
   e.locTorchRadius = loc("torchRadius");
-  for (const auto& [name, value] : DefaultTexParams().uniforms()) e.locTex[name] = loc(name.c_str());
+  for (const auto& [name, value] : DefaultTexParams().uniforms())
+    e.locTex[name] = loc(name.c_str());
 
   setVec3(e.sh, e.locLight, {-0.28f, 0.92f, 0.19f});
   setFloat(e.sh, e.locAmb, 0.5f);

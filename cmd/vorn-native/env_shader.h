@@ -46,11 +46,16 @@ struct texParamField {
   float TexParams::*field;
 };
 inline constexpr texParamField texParamFields[10] = {
-    {"noiseFreq", &TexParams::NoiseFreq},   {"noiseFreq2", &TexParams::NoiseFreq2},
-    {"grainContrast", &TexParams::GrainContrast}, {"posterize", &TexParams::Posterize},
-    {"wallDark", &TexParams::WallDark},     {"wallLite", &TexParams::WallLite},
-    {"blockVary", &TexParams::BlockVary},   {"hueJitter", &TexParams::HueJitter},
-    {"mortar", &TexParams::Mortar},         {"mortarDark", &TexParams::MortarDark},
+    {"noiseFreq", &TexParams::NoiseFreq},
+    {"noiseFreq2", &TexParams::NoiseFreq2},
+    {"grainContrast", &TexParams::GrainContrast},
+    {"posterize", &TexParams::Posterize},
+    {"wallDark", &TexParams::WallDark},
+    {"wallLite", &TexParams::WallLite},
+    {"blockVary", &TexParams::BlockVary},
+    {"hueJitter", &TexParams::HueJitter},
+    {"mortar", &TexParams::Mortar},
+    {"mortarDark", &TexParams::MortarDark},
 };
 
 // The values used for every key a file lacks.

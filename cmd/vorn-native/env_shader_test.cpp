@@ -49,8 +49,8 @@ TEST(TexParamsTest, ReadingKeepsDefaultsForWhatIsMissingOrWrong) {
       {"empty", "", DefaultTexParams()},
       // A value of the wrong type is skipped; the other keys still apply, unknown keys are
       // ignored, names match in any case and the last repeat wins.
-      {"mixed", R"({"noiseFreq": "6", "MORTAR": 0.5, "extra": 1, "noiseFreq2": 1, "noisefreq2": 9})",
-       mixed},
+      {"mixed",
+       R"({"noiseFreq": "6", "MORTAR": 0.5, "extra": 1, "noiseFreq2": 1, "noisefreq2": 9})", mixed},
   };
   for (const Case& c : cases) EXPECT_EQ(texParamsFromJSON(c.text), c.want) << c.name;
 }
@@ -78,9 +78,9 @@ TEST(TexParamsTest, EncodingIsTheFileLayout) {
 
 TEST(TexParamsTest, UniformsAreNamedAfterTheFields) {
   std::map<std::string, float> want = {
-      {"tpNoiseFreq", 6},      {"tpNoiseFreq2", 22},   {"tpGrainContrast", 2.1499994f},
-      {"tpPosterize", 3},      {"tpWallDark", 0.76f},  {"tpWallLite", 1.54f},
-      {"tpBlockVary", 0.2f},   {"tpHueJitter", 0.09f}, {"tpMortar", 0.020000003f},
+      {"tpNoiseFreq", 6},     {"tpNoiseFreq2", 22},   {"tpGrainContrast", 2.1499994f},
+      {"tpPosterize", 3},     {"tpWallDark", 0.76f},  {"tpWallLite", 1.54f},
+      {"tpBlockVary", 0.2f},  {"tpHueJitter", 0.09f}, {"tpMortar", 0.020000003f},
       {"tpMortarDark", 0.4f},
   };
   EXPECT_EQ(shipped.uniforms(), want);
@@ -139,9 +139,9 @@ TEST(DepthBandTest, BandsAndCracksByDepth) {
     int r, g, b;
     float crack;
   } cases[] = {
-      {1, 90, 97, 114, 0.18f},  {3, 90, 97, 114, 0.30f},  {4, 110, 90, 68, 0.36f},
-      {6, 110, 90, 68, 0.48f},  {7, 92, 70, 54, 0.54f},   {10, 92, 70, 54, 0.72f},
-      {11, 74, 48, 38, 0.78f},  {13, 74, 48, 38, 0.90f},  {15, 74, 48, 38, 1.0f},
+      {1, 90, 97, 114, 0.18f}, {3, 90, 97, 114, 0.30f}, {4, 110, 90, 68, 0.36f},
+      {6, 110, 90, 68, 0.48f}, {7, 92, 70, 54, 0.54f},  {10, 92, 70, 54, 0.72f},
+      {11, 74, 48, 38, 0.78f}, {13, 74, 48, 38, 0.90f}, {15, 74, 48, 38, 1.0f},
       {40, 74, 48, 38, 1.0f},
   };
   for (const Case& c : cases) {
@@ -219,9 +219,9 @@ class EnvGlTest : public ::testing::Test {
 ::testing::AssertionResult colorNear(Color a, Color e, int tol = 3) {
   if (std::abs(a.r - e.r) <= tol && std::abs(a.g - e.g) <= tol && std::abs(a.b - e.b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b)
-                                       << "), expected (" << int(e.r) << "," << int(e.g) << ","
-                                       << int(e.b) << ")";
+  return ::testing::AssertionFailure()
+         << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "), expected (" << int(e.r)
+         << "," << int(e.g) << "," << int(e.b) << ")";
 }
 
 // The stone's final colour for a base colour c: the saturation push and the warm tint.
@@ -232,15 +232,17 @@ Vector3 warmed(Vector3 c, float saturation) {
 }
 Vector3 scaled(Vector3 c, float k) { return {c.x * k, c.y * k, c.z * k}; }
 Color bytes(Vector3 c) {
-  auto b = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto b = [](float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
   return {b(c.x), b(c.y), b(c.z), 255};
 }
 
 TEST_F(EnvGlTest, EveryUniformIsFound) {
   for (int32_t loc : {env.locLight, env.locAmb, env.locType, env.locTime, env.locWall, env.locFloor,
                       env.locCrack, env.locCave, env.locLightVP, env.locShadowMap, env.locShadowsOn,
-                      env.locRetro, env.locToon, env.locKeyLight, env.locTorchCount, env.locTorchPos,
-                      env.locTorchFlick, env.locTorchRadius}) {
+                      env.locRetro, env.locToon, env.locKeyLight, env.locTorchCount,
+                      env.locTorchPos, env.locTorchFlick, env.locTorchRadius}) {
     EXPECT_GE(loc, 0);
   }
   ASSERT_EQ(env.locTex.size(), 10u);
@@ -294,7 +296,8 @@ TEST_F(EnvGlTest, FloorTakesTheDepthFloorColour) {
       for (float x : {0.2f, 0.4f, 0.6f, 0.8f}) {
         Color c = at({x, 0.12f, z});
         float k = (c.r * dir.x + c.g * dir.y + c.b * dir.z) / 255.0f / len2;
-        EXPECT_TRUE(colorNear(c, bytes({dir.x * k, dir.y * k, dir.z * k}), 2)) << depth << " at " << x << "," << z;
+        EXPECT_TRUE(colorNear(c, bytes({dir.x * k, dir.y * k, dir.z * k}), 2))
+            << depth << " at " << x << "," << z;
         // 0.36 to 1.7 of the band, times the stone's 0.8 to 1.2 and the joints' 0.42.
         EXPECT_GE(k, 1.03f * 0.8f * 0.42f - 0.05f);
         EXPECT_LE(k, 1.03f * 1.2f + 0.05f);
@@ -321,9 +324,10 @@ TEST_F(EnvGlTest, FogDarkensStoneButNotLava) {
     return c;
   };
   Color bright = wallAt(255), dim = wallAt(102);
-  EXPECT_TRUE(colorNear(dim, {static_cast<unsigned char>(std::lround(bright.r * 0.4)),
-                              static_cast<unsigned char>(std::lround(bright.g * 0.4)),
-                              static_cast<unsigned char>(std::lround(bright.b * 0.4)), 255},
+  EXPECT_TRUE(colorNear(dim,
+                        {static_cast<unsigned char>(std::lround(bright.r * 0.4)),
+                         static_cast<unsigned char>(std::lround(bright.g * 0.4)),
+                         static_cast<unsigned char>(std::lround(bright.b * 0.4)), 255},
                         2));
 
   // Lava glows the same in the dark first-person light, under fog R = 255, and in full light.
