@@ -292,6 +292,7 @@ void releaseMouse(gameLoop& lp) {
 void nextView(gameLoop& lp) {
   const viewMode left = lp.view;
   lp.view = lp.view.next();
+  lp.nav.cancel();
   if (left == viewRoam) {
     game::SetActionHinter(lp.gs, nullptr);
     releaseMouse(lp);
@@ -390,6 +391,12 @@ bool gameFrame(gameLoop& lp) {
   lp.an.update(lp.now);
   if (lp.moveLockout && !anyMoveKeyDown()) lp.moveLockout = false;
   lp.pickCam = topDownCamera(lp.an.playerX, lp.an.playerY, lp.viewTiles);
+  lp.hoverTile = {-1, -1};
+  if (lp.screen == scrPlay && !lp.helpOpen && !lp.mapView && !lp.ctrl.Active() &&
+      !lp.view.firstPersonView()) {
+    if (const cellPick pick = tileUnderMouse(lp.pickCam, lp.gs.CurrentLevel); pick.ok)
+      lp.hoverTile = pick.cell;
+  }
 
   checkRunOver(lp);
   functionKeys(lp);

@@ -17,6 +17,7 @@
 
 #include "anim.h"
 #include "audio_player.h"
+#include "click_move.h"
 #include "env_shader.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
@@ -56,6 +57,9 @@ inline constexpr float viewTilesDefault = 16;
 inline constexpr float viewTilesMin = 6;
 inline constexpr float viewTilesMax = 28;
 inline constexpr float viewTilesPerNotch = 1.5f;
+
+// Two clicks on one tile this close together are a double click.
+inline constexpr double doubleClickGap = 0.4;
 
 // How long toasts show, in seconds.
 inline constexpr double toastLook = 1.5;  // look toggles and the plain views
@@ -128,6 +132,11 @@ struct gameLoop {
   bool mouseCaptured = false;  // hidden and captured for mouse look
   bool toon = true;            // cel shading of the scene
 
+  // Click-to-move.
+  mouseNav nav;
+  game::Position lastClickTile{-1, -1};
+  double lastClickAt = -1;
+
   // Keyboard movement.
   double lastMoveAt = -1;
   bool moveLockout = false;
@@ -137,6 +146,7 @@ struct gameLoop {
   bool acted = false;  // a key or click of this frame took a turn
   int64_t prevX = 0, prevY = 0;
   Camera3D pickCam{};  // the top-down camera around the player, for the tile under the mouse
+  game::Position hoverTile{-1, -1};  // (-1, -1): none
   Camera3D cam{};      // the scene camera
 
   bool quit = false;  // the player quit from the title screen

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "data_dir.h"
+#include "game/fov.h"
 #include "game/level.h"
 #include "game/save.h"
 #include "gfx_testing.h"
@@ -27,16 +28,18 @@ namespace {
 using testing::ScopedEnv;
 using testing::TempHome;
 
-// An open floor around the player with nothing on it, so that every step lands and takes one
-// turn: 30 cells to the east, 4 to the west, 3 rows up and down.
+// The player at (10, 10) on an open floor with nothing on it, so that every step lands and
+// takes one turn: 30 cells to the east, 4 to the west, 3 rows up and down.
 void openFloorAround(game::GameState& gs) {
   game::Level& lv = gs.CurrentLevel;
-  const game::Position p = gs.Player.Position;
+  const game::Position p{10, 10};
+  gs.Player.Position = p;
   for (int64_t y = p.Y - 3; y <= p.Y + 3; y++)
     for (int64_t x = p.X - 4; x <= p.X + 30; x++)
       if (lv.InBounds({x, y})) lv.Tiles[y][x].Type = game::Floor;
   lv.Monsters.clear();
   lv.Items.clear();
+  game::updateFOV(gs);
 }
 
 class GameLoopGL : public ::testing::Test {
@@ -80,6 +83,7 @@ class GameLoopGL : public ::testing::Test {
     frame([] { stroke(KEY_SPACE, ' '); });
     ASSERT_EQ(lp->screen, scrPlay);
     openFloorAround(lp->gs);
+    lp->an = newAnim(lp->gs);
   }
 
   int64_t px() const { return lp->gs.Player.Position.X; }
@@ -509,6 +513,50 @@ TEST_F(GameLoopGL, TheSettingsOverlayChangesAndStoresAValue) {
   const std::string name = lp->playerName;
   frame([] { gfxtest::typeChar('x'); });
   EXPECT_EQ(lp->playerName, name);
+}
+
+// Where the centre of a map cell shows through the top-down picking camera.
+Vector2 cellOnScreen(const gameLoop& lp, game::Position c) {
+  return GetWorldToScreen({float(c.X) + 0.5f, 0, float(c.Y) + 0.5f}, lp.pickCam);
+}
+
+TEST_F(GameLoopGL, AClickPlansAWalkThatStepsEachTimeTheGlideSettles) {
+  enterPlay();
+  for (int i = 0; i < 20; i++) frame();
+  const game::Position start = lp->gs.Player.Position;
+  const Vector2 at = cellOnScreen(*lp, {start.X + 3, start.Y});
+  frame([at] {
+    gfxtest::moveMouse(at.x, at.y);
+    gfxtest::pressButton(MOUSE_BUTTON_LEFT);
+  });
+  // The first step goes at once; the next waits for its glide.
+  EXPECT_EQ(px(), start.X + 1);
+  EXPECT_TRUE(lp->nav.active());
+  frame([] { gfxtest::releaseButton(MOUSE_BUTTON_LEFT); });
+  EXPECT_EQ(px(), start.X + 1);
+  for (int i = 0; i < 40; i++) frame();
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{start.X + 3, start.Y}));
+  EXPECT_FALSE(lp->nav.active());
+}
+
+TEST_F(GameLoopGL, ADoubleClickOnTheOwnCellTakesTheStairsThere) {
+  enterPlay();
+  const game::Position p = lp->gs.Player.Position;
+  lp->gs.CurrentLevel.Tiles[p.Y][p.X].Type = game::StairDown;
+  lp->gs.CurrentLevel.StairDown = p;
+  frame();  // the picking camera follows the player
+  const Vector2 at = cellOnScreen(*lp, p);
+  auto click = [this, at] {
+    frame([at] {
+      gfxtest::moveMouse(at.x, at.y);
+      gfxtest::pressButton(MOUSE_BUTTON_LEFT);
+    });
+    frame([] { gfxtest::releaseButton(MOUSE_BUTTON_LEFT); });
+  };
+  click();
+  EXPECT_EQ(lp->gs.CurrentLevel.Depth, 1);
+  click();
+  EXPECT_EQ(lp->gs.CurrentLevel.Depth, 2);
 }
 
 TEST_F(GameLoopGL, TheOverheadCamerasFollowThePlayerOrFrameTheWholeMap) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "data_dir.h"
+#include "game/ground.h"
+#include "game/level.h"
 #include "game/log.h"
 #include "game/save.h"
 #include "overlays.h"
@@ -104,23 +106,64 @@ void roamInput(gameLoop& lp) {
   roamTypedInput(lp);
 }
 
+// What a double click on the player's own cell does there: take the stairs, or pick up.
+char32_t ownTileAction(const game::GameState& gs) {
+  const game::Position p = gs.Player.Position;
+  const uint8_t kind = game::TileUnderPlayer(gs);
+  if (kind == game::StairDown) return U'>';
+  if (kind == game::StairUp) return U'<';
+  for (const game::PlacedItem& it : gs.CurrentLevel.Items)
+    if (it.Position == p) return U',';
+  return 0;
+}
+
+// Click-to-move: a click plans a walk (a double click on the player's own cell acts there),
+// and each settled glide hands the plan's next step to the controller.
+void clickToMove(gameLoop& lp) {
+  if (leftClicked()) {
+    if (const cellPick pick = tileUnderMouse(lp.pickCam, lp.gs.CurrentLevel); pick.ok) {
+      const game::Position here = lp.gs.Player.Position;
+      const bool doubleClick =
+          pick.cell == lp.lastClickTile && lp.now - lp.lastClickAt <= doubleClickGap;
+      const char32_t action = ownTileAction(lp.gs);
+      if (doubleClick && pick.cell == here && action != 0) {
+        lp.nav.cancel();
+        lp.acted = sendCommand(lp, action).Acted;
+        lp.lastClickAt = -1;
+      } else {
+        (void)lp.nav.planClick(lp.gs, lp.gs.visible, pick.cell);
+        lp.lastClickTile = pick.cell;
+        lp.lastClickAt = lp.now;
+      }
+    }
+  }
+  if (!lp.acted && lp.nav.active() && lp.an.player.settled(lp.now)) {
+    if (const navStep st = lp.nav.nextStep(lp.gs, lp.gs.visible); st.ok)
+      lp.acted = sendCommand(lp, st.letter).Acted;
+  }
+}
+
 // The standard input of every view; each step that applies ends the frame's handling.
 void standardInput(gameLoop& lp) {
   const bool menuOpen = lp.ctrl.Active();
 
   // A click on a row of the menu drawn last frame sends that row's key; the keys below
   // still have their say.
+  bool rowClicked = false;
   if (menuOpen && leftClicked()) {
     const Vector2 m = GetMousePosition();
     for (const overlayRow& row : overlayRows) {
       if (!CheckCollisionPointRec(m, row.rect)) continue;
+      lp.nav.cancel();
       lp.acted = sendCommand(lp, row.key).Acted;
+      rowClicked = true;
       break;
     }
   }
 
   if (IsKeyPressed(KEY_ESCAPE)) {
     lp.ctrl.Cancel();
+    lp.nav.cancel();
     return;
   }
   if (IsKeyPressed(KEY_Z) && !menuOpen) {
@@ -137,11 +180,13 @@ void standardInput(gameLoop& lp) {
   }
   if (!menuOpen && !lp.moveLockout) {
     if (const keyPick mv = movementKey(lp.now, lp.lastMoveAt, moveRepeat); mv.ok) {
+      lp.nav.cancel();
       movementCommand(lp, mv.ch);
       return;
     }
   }
   if (const keyPick typed = pressedGameKey(menuOpen); typed.ok) {
+    lp.nav.cancel();
     if (!menuOpen && typed.ch == U'S') {
       saveAndQuit(lp);
     } else if (!menuOpen && typed.ch == U'Q') {
@@ -155,6 +200,8 @@ void standardInput(gameLoop& lp) {
     }
     return;
   }
+  if (!lp.ctrl.Active() && !lp.mapView && lp.view != viewCrawler && !rowClicked)
+    clickToMove(lp);
 }
 
 }  // namespace
