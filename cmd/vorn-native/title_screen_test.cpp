@@ -163,6 +163,28 @@ TEST_F(TitleGlTest, DrawsTheTitleNameBoxAndButtons) {
   EndDrawing();
 }
 
+TEST_F(TitleGlTest, LogoLoadsAndTakesTheTextTitlesPlace) {
+  loadLogo();
+  ASSERT_NE(logoTex.id, 0u);
+  EXPECT_EQ(logoTex.width, 600);
+  EXPECT_EQ(logoTex.height, 400);
+  titleLayout l = computeTitleLayout(width, height, logoTex.width, logoTex.height);
+  begin();
+  drawTitle("Ada");
+  // Something of the logo is drawn inside its scaled box, nothing left of it.
+  const int x0 = int(l.logoX), y0 = int(l.logoTop);
+  const int x1 = int(l.logoX + 600 * l.logoScale), y1 = int(l.logoBottom);
+  int lit = 0;
+  for (int y = y0; y < y1; y += 4)
+    for (int x = x0; x < x1; x += 4)
+      if (!rgbNear(gfxtest::windowPixel(x, y), testing::windowClear, 8)) lit++;
+  EXPECT_GT(lit, 500);
+  EXPECT_TRUE(rgbNear(gfxtest::windowPixel(x0 - 4, (y0 + y1) / 2), testing::windowClear));
+  EndDrawing();
+  unloadLogo();
+  EXPECT_EQ(logoTex.id, 0u);
+}
+
 TEST_F(TitleGlTest, ToastAndAbandonDialog) {
   begin();
   drawToast("Game saved.");
