@@ -170,8 +170,20 @@ void consumeInput(gameLoop& lp) {
 }
 
 // A frame that took a turn starts the turn's animations from its records and plays its
-// queued sounds; otherwise the sounds wait in the game state for the next turn.
+// queued sounds; otherwise the sounds wait in the game state for the next turn. The
+// real-time Roam mode shows the body where it stands and plays sounds every frame.
 void stepTurn(gameLoop& lp) {
+  if (lp.view == viewRoam && roamLiveArmed) {
+    if (lp.live.init) lp.an.snapPlayer(lp.live.px, lp.live.pz, lp.roamYaw);
+    lp.an.monGlideDur = realtimeMonGlideDur;
+    if (lp.acted) {
+      lp.an.onWorldStep(lp.gs, lp.now);
+      game::ClearLastAttacks(lp.gs);
+    }
+    lp.an.update(lp.now);
+    lp.audio.drain(lp.gs);
+    return;
+  }
   if (!lp.acted) return;
   lp.an.onTurn(lp.gs, lp.prevX, lp.prevY, lp.now);
   lp.an.update(lp.now);
@@ -214,6 +226,10 @@ void sceneCamera(gameLoop& lp) {
   const bool low = lp.roamLockstep &&
                    game::LowCreatureInFront(lp.gs, lp.roamBody.dx(), lp.roamBody.dz());
   lp.roamLowTilt = easeTilt(lp.roamLowTilt, low);
+  const bool atBody = roamLiveArmed && lp.live.init;
+  const float eyeX = atBody ? lp.live.px : lp.an.playerX;
+  const float eyeZ = atBody ? lp.live.pz : lp.an.playerY;
+  lp.cam = roamCam(eyeX, eyeZ, lp.roamYaw, lp.roamPitch - lp.roamLowTilt);
 }
 
 // The 2D layers over the scene or the text view, then the screens and dialogs.
@@ -307,6 +323,7 @@ void nextView(gameLoop& lp) {
     lp.roamBody = facingFromYaw(lp.an.playerYaw);
     lp.roamTurnTo = lp.roamYaw;
     lp.roamTurning = false;
+    game::SetActionHinter(lp.gs, roamActionHint);
     showToast(lp, "View: Roam  (WASD move, mouse look, click attack, right-click use)",
               toastRoam);
   } else {

@@ -23,6 +23,7 @@
 #include "gfx/gfx.h"
 #include "part_renderer.h"
 #include "pixel_target.h"
+#include "roam_view.h"
 #include "settings.h"
 #include "shadow_mapper.h"
 #include "ui/controller.h"
@@ -130,6 +131,7 @@ struct gameLoop {
   float roamLowTilt = 0;
   double lastRoamMove = 0;
   bool mouseCaptured = false;  // hidden and captured for mouse look
+  liveState live;              // the body of the real-time Roam mode
   bool toon = true;            // cel shading of the scene
 
   // Click-to-move.

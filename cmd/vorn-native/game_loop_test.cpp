@@ -559,6 +559,24 @@ TEST_F(GameLoopGL, ADoubleClickOnTheOwnCellTakesTheStairsThere) {
   EXPECT_EQ(lp->gs.CurrentLevel.Depth, 2);
 }
 
+TEST_F(GameLoopGL, TheRoamViewStepsWithWasdAndWordsItsHints) {
+  enterPlay();
+  for (int i = 0; i < 3; i++) frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewRoam);
+  EXPECT_EQ(game::hint(lp->gs, game::HintDescend), "Right-click to descend.");
+  // The view looks the way the player last faced (south at the start of a run).
+  const game::Position at = lp->gs.Player.Position;
+  for (int i = 0; i < 10; i++) frame();  // Roam steps are 0.16 s apart from the clock's start
+  frame([] { gfxtest::pressKey(KEY_W); });
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{at.X, at.Y + 1}));
+  EXPECT_TRUE(lp->acted);
+  frame([] { gfxtest::releaseKey(KEY_W); });
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{at.X, at.Y + 1}));
+  // The Roam camera looks from the player's eye along the view.
+  EXPECT_EQ(lp->cam.projection, CAMERA_PERSPECTIVE);
+  EXPECT_FLOAT_EQ(lp->cam.position.y, 1.0f);
+}
+
 TEST_F(GameLoopGL, TheOverheadCamerasFollowThePlayerOrFrameTheWholeMap) {
   const Camera3D c = topDownCamera(10.5f, 4.5f, 16);
   EXPECT_EQ(c.projection, CAMERA_ORTHOGRAPHIC);

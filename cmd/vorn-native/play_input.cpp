@@ -1,11 +1,15 @@
 #include "play_input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data_dir.h"
 #include "game/ground.h"
 #include "game/level.h"
+#include "flags.h"
 #include "game/log.h"
+#include "game/realtime.h"
 #include "game/save.h"
 #include "overlays.h"
 #include "title_screen.h"
@@ -94,14 +98,41 @@ void roamTypedInput(gameLoop& lp) {
   }
 }
 
+// The real-time Roam mode: mouse look, a click swings at what is ahead (never the click that
+// captured the mouse), a right click acts on the cell underfoot, W A S D glide the body.
+void liveRoamInput(gameLoop& lp, bool wasCaptured, bool clicked) {
+  if (lp.mouseCaptured) {
+    const Vector2 d = GetMouseDelta();
+    lp.roamYaw -= mouseLookRate * d.x;
+    lp.roamPitch = std::clamp(lp.roamPitch - mouseLookRate * d.y, -pitchLimit, pitchLimit);
+  }
+  lp.acted = false;
+  if (wasCaptured && clicked && lp.live.init) {
+    lp.acted = game::MeleeSwing(lp.gs, lp.live.px, lp.live.pz, std::sin(lp.roamYaw),
+                                std::cos(lp.roamYaw));
+  }
+  if (IsMouseButtonPressed(MOUSE_BUTTON_RIGHT))
+    lp.acted = roamContextAction(lp.gs, lp.ctrl).Acted || lp.acted;
+  lp.acted = updateLiveRoam(lp.gs, lp.live, lp.roamYaw, lp.now, lp.mouseCaptured) || lp.acted;
+}
+
 // The Roam view with no menu open and the map view off: a click captures the mouse for
-// looking, Escape frees it.
+// looking, Escape frees it; then the view's movement, one step at a time or in real time.
 void roamInput(gameLoop& lp) {
+  const bool wasCaptured = lp.mouseCaptured;
+  const bool clicked = leftClicked();
   if (IsKeyPressed(KEY_ESCAPE)) {
     releaseMouse(lp);
-  } else if (leftClicked() && !lp.mouseCaptured) {
+  } else if (clicked && !lp.mouseCaptured) {
     lp.mouseCaptured = true;
     DisableCursor();
+  }
+  if (roamLiveArmed) {
+    liveRoamInput(lp, wasCaptured, clicked);
+  } else {
+    lp.acted = handleRoamInput(lp.gs, lp.ctrl, lp.now, lp.roamYaw, lp.roamPitch, lp.roamTurnTo,
+                               lp.roamTurning, lp.roamBody, lp.roamLockstep, lp.lastRoamMove,
+                               lp.mouseCaptured, lp.moveLockout);
   }
   roamTypedInput(lp);
 }
