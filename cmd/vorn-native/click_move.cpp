@@ -212,8 +212,8 @@ void drawMouseHover(const game::GameState& gs, const game::Level& lvl, game::Pos
   } else if (navPassable(lvl.Tiles[hover.Y][hover.X].Type)) {
     c = ringPassable;
   }
-  drawTileRing(static_cast<float>(hover.X) + 0.5f, static_cast<float>(hover.Y) + 0.5f,
-               hoverHeight, hoverRingRadius, c);
+  drawTileRing(static_cast<float>(hover.X) + 0.5f, static_cast<float>(hover.Y) + 0.5f, hoverHeight,
+               hoverRingRadius, c);
 }
 
 }  // namespace vorn::native

@@ -23,7 +23,14 @@ using visGrid = std::vector<std::vector<bool>>;  // [y][x]: the cells the player
 // The neighbour order of the path search before it is sorted toward the goal: north-west,
 // north, north-east, west, east, south-west, south, south-east.
 inline constexpr std::array<game::Position, 8> dir8{{
-    {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1},
+    {-1, -1},
+    {0, -1},
+    {1, -1},
+    {-1, 0},
+    {1, 0},
+    {-1, 1},
+    {0, 1},
+    {1, 1},
 }};
 
 // The controller's move letter for a step of at most one cell; 0 for no step (or a longer
@@ -78,9 +85,9 @@ struct navStep {
 };
 
 struct mouseNav {
-  std::vector<game::Position> path;    // still to walk, the player's own cell excluded
+  std::vector<game::Position> path;      // still to walk, the player's own cell excluded
   std::optional<game::Position> attack;  // the monster's cell to strike at the end
-  int64_t knownSeen = 0;               // monsters in view when the plan was made
+  int64_t knownSeen = 0;                 // monsters in view when the plan was made
 
   bool active() const { return !path.empty() || attack.has_value(); }
   void cancel();

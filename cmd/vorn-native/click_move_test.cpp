@@ -32,12 +32,12 @@ TEST(ClickMove, DirectionLetters) {
 TEST(ClickMove, NeighbourOrderTowardTheGoal) {
   // Toward the east: east; north, north-east, south, south-east; north-west, west, south-west.
   EXPECT_EQ(neighborsToward({5, 5}, {9, 5}),
-            (std::array<Position, 8>{{{1, 0}, {0, -1}, {1, -1}, {0, 1}, {1, 1}, {-1, -1},
-                                      {-1, 0}, {-1, 1}}}));
+            (std::array<Position, 8>{
+                {{1, 0}, {0, -1}, {1, -1}, {0, 1}, {1, 1}, {-1, -1}, {-1, 0}, {-1, 1}}}));
   // Toward the north-west: north-west; north, west; then the rest in dir8's order.
   EXPECT_EQ(neighborsToward({5, 5}, {1, 2}),
-            (std::array<Position, 8>{{{-1, -1}, {0, -1}, {-1, 0}, {1, -1}, {1, 0}, {-1, 1},
-                                      {0, 1}, {1, 1}}}));
+            (std::array<Position, 8>{
+                {{-1, -1}, {0, -1}, {-1, 0}, {1, -1}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}}));
   // At the goal every offset ranks the same: dir8's own order.
   EXPECT_EQ(neighborsToward({3, 3}, {3, 3}), dir8);
 }
@@ -53,31 +53,61 @@ TEST(ClickMove, BreadthFirstPaths) {
   } cases[] = {
       {"open room: one diagonal, then straight",
        {"#######", "#.....#", "#.....#", "#.....#", "#######"},
-       {1, 1}, {4, 2}, false, true, {{2, 2}, {3, 2}, {4, 2}}},
+       {1, 1},
+       {4, 2},
+       false,
+       true,
+       {{2, 2}, {3, 2}, {4, 2}}},
       {"round a wall",
        {"#######", "#..#..#", "#..#..#", "#.....#", "#######"},
-       {1, 1}, {5, 1}, false, true, {{2, 2}, {3, 3}, {4, 2}, {5, 1}}},
+       {1, 1},
+       {5, 1},
+       false,
+       true,
+       {{2, 2}, {3, 3}, {4, 2}, {5, 1}}},
       {"lava blocks like a wall",
        {"#######", "#..~..#", "#..~..#", "#.....#", "#######"},
-       {1, 1}, {5, 1}, false, true, {{2, 2}, {3, 3}, {4, 2}, {5, 1}}},
+       {1, 1},
+       {5, 1},
+       false,
+       true,
+       {{2, 2}, {3, 3}, {4, 2}, {5, 1}}},
       {"a closed door is walked through",
        {"#######", "#..#..#", "#..+..#", "#..#..#", "#######"},
-       {1, 2}, {5, 2}, false, true, {{2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+       {1, 2},
+       {5, 2},
+       false,
+       true,
+       {{2, 2}, {3, 2}, {4, 2}, {5, 2}}},
       {"diagonally past a wall corner",
        {"#####", "#.#.#", "##..#", "#####"},
-       {1, 1}, {2, 2}, false, true, {{2, 2}}},
+       {1, 1},
+       {2, 2},
+       false,
+       true,
+       {{2, 2}}},
       {"ends beside the goal",
        {"#######", "#.....#", "#######"},
-       {1, 1}, {5, 1}, true, true, {{2, 1}, {3, 1}, {4, 1}}},
-      {"walled off",
-       {"#######", "#..#..#", "#######"},
-       {1, 1}, {5, 1}, false, false, {}},
+       {1, 1},
+       {5, 1},
+       true,
+       true,
+       {{2, 1}, {3, 1}, {4, 1}}},
+      {"walled off", {"#######", "#..#..#", "#######"}, {1, 1}, {5, 1}, false, false, {}},
       {"the start itself is never the end",
        {"#####", "#...#", "#####"},
-       {2, 1}, {2, 1}, false, false, {}},
+       {2, 1},
+       {2, 1},
+       false,
+       false,
+       {}},
       {"a goal in a wall is unreachable, next to it is not",
        {"#####", "#...#", "#####"},
-       {1, 1}, {4, 1}, false, false, {}},
+       {1, 1},
+       {4, 1},
+       false,
+       false,
+       {}},
   };
   for (const Case& c : cases) {
     const game::GameState gs = levelState(c.rows);
@@ -115,12 +145,7 @@ TEST(ClickMove, PathSearchStaysOnTheGrid) {
 
 TEST(ClickMove, PlanningAClick) {
   const std::vector<std::string> rows = {
-      "###########",
-      "#@..~.#..g#",
-      "#.....#...#",
-      "#..g..+...#",
-      "#.....#...#",
-      "###########",
+      "###########", "#@..~.#..g#", "#.....#...#", "#..g..+...#", "#.....#...#", "###########",
   };
   struct Case {
     const char* name;
@@ -269,7 +294,10 @@ class ClickMoveWindow : public testing::ViewWindowTest {};
 // The frame loop's picking camera: orthographic, 16 world units tall, 0.95 rad above the
 // ground, 40 units out, here centred on (10.5, 5.5).
 Camera3D pickingCamera(float cx, float cz, float h) {
-  return {{cx, 40 * std::sin(0.95f), cz + 40 * std::cos(0.95f)}, {cx, 0, cz}, {0, 1, 0}, h,
+  return {{cx, 40 * std::sin(0.95f), cz + 40 * std::cos(0.95f)},
+          {cx, 0, cz},
+          {0, 1, 0},
+          h,
           CAMERA_ORTHOGRAPHIC};
 }
 
@@ -283,12 +311,11 @@ TEST_F(ClickMoveWindow, TheCellUnderTheMouse) {
     bool ok;
     Position cell;
   } cases[] = {
-      {320, 240, true, {10, 5}},
-      {380, 240, true, {12, 5}},    // 2 units east
-      {260, 240, true, {8, 5}},     // 2 units west
-      {320, 180, true, {10, 3}},    // 2 / sin 0.95 = 2.44 units north
-      {320, 300, true, {10, 7}},    // 2.44 units south
-      {320, 30, false, {-1, -1}},   // north of the map
+      {320, 240, true, {10, 5}},   {380, 240, true, {12, 5}},  // 2 units east
+      {260, 240, true, {8, 5}},                                // 2 units west
+      {320, 180, true, {10, 3}},                               // 2 / sin 0.95 = 2.44 units north
+      {320, 300, true, {10, 7}},                               // 2.44 units south
+      {320, 30, false, {-1, -1}},                              // north of the map
       {2, 240, false, {-1, -1}},    // 10.6 units west: just off the map's left edge
       {639, 240, false, {-1, -1}},  // past the east edge
   };
@@ -350,8 +377,10 @@ TEST_F(ClickMoveWindow, HoverRingAndPathMarks) {
     drawMouseHover(gs, gs.CurrentLevel, c.hover, nav);
     EndMode3D();
     const float cx = c.hover.X + 0.5f, cz = c.hover.Y + 0.5f;
-    EXPECT_TRUE(gfxtest::near(px(cx, cz - 0.42f), blended(c.ring))) << c.hover.X << "," << c.hover.Y;
-    EXPECT_TRUE(gfxtest::near(px(cx - 0.42f, cz), blended(c.ring))) << c.hover.X << "," << c.hover.Y;
+    EXPECT_TRUE(gfxtest::near(px(cx, cz - 0.42f), blended(c.ring)))
+        << c.hover.X << "," << c.hover.Y;
+    EXPECT_TRUE(gfxtest::near(px(cx - 0.42f, cz), blended(c.ring)))
+        << c.hover.X << "," << c.hover.Y;
     EXPECT_TRUE(gfxtest::near(px(cx, cz), {0, 0, 0, 255})) << "the ring's middle is open";
     // Every cell still to walk carries a mark; the player's own cell does not.
     for (const Position& p : nav.path)

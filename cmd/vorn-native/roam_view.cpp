@@ -67,9 +67,9 @@ Camera3D roamCam(float px, float pz, float yaw, float pitch) {
   return cam;
 }
 
-bool handleRoamInput(game::GameState& gs, ui::Controller& ctl, double now, float& yaw,
-                     float& pitch, float& turnTo, bool& turning, heading& body, bool lockstep,
-                     double& lastMove, bool& mouseCaptured, bool& moveLockout) {
+bool handleRoamInput(game::GameState& gs, ui::Controller& ctl, double now, float& yaw, float& pitch,
+                     float& turnTo, bool& turning, heading& body, bool lockstep, double& lastMove,
+                     bool& mouseCaptured, bool& moveLockout) {
   if (turning) {
     yaw = easeYaw(yaw, turnTo, GetFrameTime());
     if (yaw == turnTo) {
@@ -186,8 +186,7 @@ bool liveTileWalkable(const game::GameState& gs, float wx, float wz) {
   return lvl.Tiles[y][x].IsWalkable();
 }
 
-bool updateLiveRoam(game::GameState& gs, liveState& ls, float yaw, double now,
-                    bool mouseCaptured) {
+bool updateLiveRoam(game::GameState& gs, liveState& ls, float yaw, double now, bool mouseCaptured) {
   if (!ls.init) {
     ls.seed(gs);
     ls.init = true;

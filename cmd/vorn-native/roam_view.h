@@ -39,9 +39,9 @@ inline constexpr float roamEyeHeight = 1.0f;
 
 // The continuous position of the body in the real-time mode, and its timers.
 struct liveState {
-  float px = 0, pz = 0;  // world position on the ground plane
-  bool init = false;     // px, pz and the timers have been set
-  double lastMonAt = 0;  // clock time of the last monster phase
+  float px = 0, pz = 0;   // world position on the ground plane
+  bool init = false;      // px, pz and the timers have been set
+  double lastMonAt = 0;   // clock time of the last monster phase
   double lastSurvAt = 0;  // clock time of the last survival tick
 
   // Places the body at the centre of the player's cell.
@@ -57,9 +57,9 @@ Camera3D roamCam(float px, float pz, float yaw, float pitch);
 // The step-by-step Roam input of one frame; true when a key or click took a turn. Reads the
 // mouse, W A S D, Q and E and the shift keys; changes the references it is given (all but
 // lockstep).
-bool handleRoamInput(game::GameState& gs, ui::Controller& ctl, double now, float& yaw,
-                     float& pitch, float& turnTo, bool& turning, heading& body, bool lockstep,
-                     double& lastMove, bool& mouseCaptured, bool& moveLockout);
+bool handleRoamInput(game::GameState& gs, ui::Controller& ctl, double now, float& yaw, float& pitch,
+                     float& turnTo, bool& turning, heading& body, bool lockstep, double& lastMove,
+                     bool& mouseCaptured, bool& moveLockout);
 
 // The game's action hints as the Roam view words them ("Right-click to descend." and so on);
 // installed with SetActionHinter while the view is active.
@@ -78,7 +78,6 @@ bool liveTileWalkable(const game::GameState& gs, float wx, float wz);
 // One real-time frame: the body moves with W A S D along the view (while the mouse is
 // captured and no shift key is held), arrival on a new cell goes to the game, and the
 // monster phase and survival tick run on their timers. True when the world changed.
-bool updateLiveRoam(game::GameState& gs, liveState& ls, float yaw, double now,
-                    bool mouseCaptured);
+bool updateLiveRoam(game::GameState& gs, liveState& ls, float yaw, double now, bool mouseCaptured);
 
 }  // namespace vorn::native

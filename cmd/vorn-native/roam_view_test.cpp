@@ -92,21 +92,20 @@ TEST(RoamLive, WhereTheBodyMayStand) {
     float x, z;
     bool ok;
   } cases[] = {
-      {0.5f, 0.5f, false},  // wall
-      {1.5f, 0.5f, true},   // floor
-      {2.5f, 0.5f, true},   // lava is entered
-      {3.5f, 0.5f, true},   // a closed door (arriving opens it)
-      {4.5f, 0.5f, true},   // an open door
-      {1.5f, 1.5f, true},   // stairs
-      {2.99f, 1.01f, true}, // fountain
-      {3.5f, 1.5f, true},   // altar
-      {4.5f, 1.5f, false},  // unknown kind
-      {5.1f, 0.5f, false},  // east of the map
-      {1.5f, 2.0f, false},  // south of the map
-      {-0.2f, 0.5f, false}, // west of the map, within a cell of its edge
-      {1.5f, -0.2f, false}, // north of the map
-      {std::nanf(""), 0.5f, false},
-      {1e20f, 0.5f, false},
+      {0.5f, 0.5f, false},   // wall
+      {1.5f, 0.5f, true},    // floor
+      {2.5f, 0.5f, true},    // lava is entered
+      {3.5f, 0.5f, true},    // a closed door (arriving opens it)
+      {4.5f, 0.5f, true},    // an open door
+      {1.5f, 1.5f, true},    // stairs
+      {2.99f, 1.01f, true},  // fountain
+      {3.5f, 1.5f, true},    // altar
+      {4.5f, 1.5f, false},   // unknown kind
+      {5.1f, 0.5f, false},   // east of the map
+      {1.5f, 2.0f, false},   // south of the map
+      {-0.2f, 0.5f, false},  // west of the map, within a cell of its edge
+      {1.5f, -0.2f, false},  // north of the map
+      {std::nanf(""), 0.5f, false}, {1e20f, 0.5f, false},
   };
   for (const Case& c : cases) EXPECT_EQ(liveTileWalkable(gs, c.x, c.z), c.ok) << c.x << "," << c.z;
 }
@@ -362,8 +361,7 @@ TEST_F(RoamFrames, FreeLookStepsTowardTheNearestHeading) {
 }
 
 TEST_F(RoamFrames, AHeldKeyStepsAtMostOncePerRepeat) {
-  RoamInput in{levelState({"##############################",
-                           "#@...........................#",
+  RoamInput in{levelState({"##############################", "#@...........................#",
                            "##############################"})};
   in.yaw = pi / 2;  // east
   in.lastMove = GetTime() - 1;

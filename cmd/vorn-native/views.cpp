@@ -160,8 +160,8 @@ void drawMinimap(const game::GameState& gs, float yaw) {
   const minimapLayout m = minimapLayoutFor(rows, cols, GetScreenWidth());
   const float cell = m.cell;
 
-  DrawRectangle(static_cast<int>(m.panelX), static_cast<int>(m.panelY),
-                static_cast<int>(m.panelW), static_cast<int>(m.panelH), minimapPanel);
+  DrawRectangle(static_cast<int>(m.panelX), static_cast<int>(m.panelY), static_cast<int>(m.panelW),
+                static_cast<int>(m.panelH), minimapPanel);
   DrawRectangleLines(static_cast<int>(m.panelX), static_cast<int>(m.panelY),
                      static_cast<int>(m.panelW), static_cast<int>(m.panelH), minimapOutline);
 

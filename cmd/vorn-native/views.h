@@ -46,8 +46,8 @@ struct headingStep {
 
 // Indexed by heading, clockwise from north.
 inline constexpr headingStep headings[8] = {
-    {0, -1, U'k'},  {1, -1, U'u'}, {1, 0, U'l'},  {1, 1, U'n'},
-    {0, 1, U'j'},   {-1, 1, U'b'}, {-1, 0, U'h'}, {-1, -1, U'y'},
+    {0, -1, U'k'}, {1, -1, U'u'}, {1, 0, U'l'},  {1, 1, U'n'},
+    {0, 1, U'j'},  {-1, 1, U'b'}, {-1, 0, U'h'}, {-1, -1, U'y'},
 };
 
 // One of the eight compass headings, 0 (north) to 7 (north-west), clockwise.

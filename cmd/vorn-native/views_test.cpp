@@ -24,10 +24,8 @@ TEST(ViewMode, CycleLabelsAndFirstPerson) {
     const char* label;
     bool firstPerson;
   } cases[] = {
-      {viewTopDown, viewText, "Top-down", false},
-      {viewText, viewCrawler, "Text", false},
-      {viewCrawler, viewRoam, "Crawler", true},
-      {viewRoam, viewTopDown, "Roam", true},
+      {viewTopDown, viewText, "Top-down", false},    {viewText, viewCrawler, "Text", false},
+      {viewCrawler, viewRoam, "Crawler", true},      {viewRoam, viewTopDown, "Roam", true},
       {viewMode{7}, viewTopDown, "Top-down", false},  // an unknown value reads as top-down
   };
   for (const Case& c : cases) {
@@ -48,10 +46,10 @@ TEST(Heading, TableYawsRotationAndLetters) {
     char32_t rune;
     int64_t dx, dz;
   } cases[] = {
-      {dirN, pi, U'k', 0, -1},          {dirNE, 3 * pi / 4, U'u', 1, -1},
-      {dirE, pi / 2, U'l', 1, 0},       {dirSE, pi / 4, U'n', 1, 1},
-      {dirS, 0, U'j', 0, 1},            {dirSW, -pi / 4, U'b', -1, 1},
-      {dirW, -pi / 2, U'h', -1, 0},     {dirNW, -3 * pi / 4, U'y', -1, -1},
+      {dirN, pi, U'k', 0, -1},      {dirNE, 3 * pi / 4, U'u', 1, -1},
+      {dirE, pi / 2, U'l', 1, 0},   {dirSE, pi / 4, U'n', 1, 1},
+      {dirS, 0, U'j', 0, 1},        {dirSW, -pi / 4, U'b', -1, 1},
+      {dirW, -pi / 2, U'h', -1, 0}, {dirNW, -3 * pi / 4, U'y', -1, -1},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(c.h.yaw(), c.yaw, 1e-6f) << c.h.d;
@@ -89,8 +87,13 @@ TEST(Angles, WrapIntoHalfOpenTurn) {
   struct Case {
     float in, out;
   } cases[] = {
-      {0, 0},       {pi, pi},           {-pi, pi},          {3 * pi, pi},
-      {-3.5f, -3.5f + 2 * pi}, {7.0f, 7.0f - 2 * pi}, {-7.0f, -7.0f + 2 * pi},
+      {0, 0},
+      {pi, pi},
+      {-pi, pi},
+      {3 * pi, pi},
+      {-3.5f, -3.5f + 2 * pi},
+      {7.0f, 7.0f - 2 * pi},
+      {-7.0f, -7.0f + 2 * pi},
   };
   for (const Case& c : cases) EXPECT_NEAR(wrapAngle(c.in), c.out, 1e-5f) << c.in;
   // Far out of range, the result is still an angle (and the call returns).
@@ -110,11 +113,11 @@ TEST(Angles, FacingFromYawPicksTheNearestHeading) {
   } cases[] = {
       {0.3f, dirS},
       {-0.3f, dirS},
-      {pi / 8, dirSE},         // half-way between S and SE: SE comes first in the table
-      {-pi / 8, dirS},         // half-way between S and SW: S comes first
+      {pi / 8, dirSE},  // half-way between S and SE: SE comes first in the table
+      {-pi / 8, dirS},  // half-way between S and SW: S comes first
       {3.0f, dirN},
       {-3.0f, dirN},
-      {pi + 0.3f, dirN},       // unwrapped yaws count the same
+      {pi + 0.3f, dirN},  // unwrapped yaws count the same
       {2 * pi + pi / 2, dirE},
       {-pi / 2 - 0.2f, dirW},
   };
@@ -227,13 +230,20 @@ TEST(Minimap, TileColoursAndLayout) {
     uint8_t kind;
     Color want;
   } cases[] = {
-      {game::Wall, {120, 128, 145, 255}},     {game::StairDown, {120, 230, 140, 255}},
-      {game::StairUp, {230, 230, 255, 255}},  {game::Lava, {220, 80, 40, 255}},
-      {game::Fountain, {70, 130, 200, 255}},  {game::DriedFountain, {70, 130, 200, 255}},
-      {game::Orb, {200, 120, 220, 255}},      {game::Altar, {200, 120, 220, 255}},
-      {game::Floor, {48, 54, 66, 255}},       {game::Door, {48, 54, 66, 255}},
-      {game::DoorOpen, {48, 54, 66, 255}},    {game::Moss, {48, 54, 66, 255}},
-      {game::Rubble, {48, 54, 66, 255}},      {game::Corridor, {48, 54, 66, 255}},
+      {game::Wall, {120, 128, 145, 255}},
+      {game::StairDown, {120, 230, 140, 255}},
+      {game::StairUp, {230, 230, 255, 255}},
+      {game::Lava, {220, 80, 40, 255}},
+      {game::Fountain, {70, 130, 200, 255}},
+      {game::DriedFountain, {70, 130, 200, 255}},
+      {game::Orb, {200, 120, 220, 255}},
+      {game::Altar, {200, 120, 220, 255}},
+      {game::Floor, {48, 54, 66, 255}},
+      {game::Door, {48, 54, 66, 255}},
+      {game::DoorOpen, {48, 54, 66, 255}},
+      {game::Moss, {48, 54, 66, 255}},
+      {game::Rubble, {48, 54, 66, 255}},
+      {game::Corridor, {48, 54, 66, 255}},
       {200, {48, 54, 66, 255}},
   };
   for (const Case& c : cases) {
@@ -286,11 +296,11 @@ TEST_F(MinimapDraw, ExploredCellsMonstersAndTheArrow) {
   auto corner = [](int64_t x, int64_t y) {  // a pixel inside the cell away from any disc
     return gfxtest::windowPixel(274 + int(x * 17 + 1), 10 + int(y * 17 + 1));
   };
-  EXPECT_TRUE(gfxtest::near(centre(0, 0), {120, 128, 145, 255}));        // a wall in view
-  EXPECT_TRUE(gfxtest::near(centre(7, 5), {120, 230, 140, 255}));        // stairs down
-  EXPECT_TRUE(gfxtest::near(centre(2, 2), {48, 54, 66, 255}));           // floor in view
-  EXPECT_TRUE(gfxtest::near(centre(19, 9), {60, 64, 72, 255}));          // remembered wall, halved
-  EXPECT_TRUE(gfxtest::near(centre(12, 2), {24, 27, 33, 255}));          // remembered floor, halved
+  EXPECT_TRUE(gfxtest::near(centre(0, 0), {120, 128, 145, 255}));  // a wall in view
+  EXPECT_TRUE(gfxtest::near(centre(7, 5), {120, 230, 140, 255}));  // stairs down
+  EXPECT_TRUE(gfxtest::near(centre(2, 2), {48, 54, 66, 255}));     // floor in view
+  EXPECT_TRUE(gfxtest::near(centre(19, 9), {60, 64, 72, 255}));    // remembered wall, halved
+  EXPECT_TRUE(gfxtest::near(centre(12, 2), {24, 27, 33, 255}));    // remembered floor, halved
   // The goblin in view is a red disc; the one in the remembered room is not drawn.
   EXPECT_TRUE(gfxtest::near(centre(8, 7), {230, 70, 60, 255}));
   EXPECT_TRUE(gfxtest::near(corner(8, 7), {48, 54, 66, 255}));

@@ -34,16 +34,35 @@ inline game::GameState levelState(const std::vector<std::string>& rows, uint64_t
       const game::Position p{static_cast<int64_t>(x), static_cast<int64_t>(y)};
       uint8_t t = game::Floor;
       switch (c) {
-        case '#': t = game::Wall; break;
-        case '~': t = game::Lava; break;
-        case '+': t = game::Door; break;
-        case '\'': t = game::DoorOpen; break;
-        case '>': t = game::StairDown; break;
-        case '<': t = game::StairUp; break;
-        case '{': t = game::Fountain; break;
-        case '_': t = game::Altar; break;
-        case ',': t = game::Corridor; break;
-        default: break;
+        case '#':
+          t = game::Wall;
+          break;
+        case '~':
+          t = game::Lava;
+          break;
+        case '+':
+          t = game::Door;
+          break;
+        case '\'':
+          t = game::DoorOpen;
+          break;
+        case '>':
+          t = game::StairDown;
+          break;
+        case '<':
+          t = game::StairUp;
+          break;
+        case '{':
+          t = game::Fountain;
+          break;
+        case '_':
+          t = game::Altar;
+          break;
+        case ',':
+          t = game::Corridor;
+          break;
+        default:
+          break;
       }
       if (c == '@') gs.Player.Position = p;
       if (c == 'g' || c == 'r' || c == 'o') {
