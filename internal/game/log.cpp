@@ -6,24 +6,9 @@
 
 #include "game/sound.h"
 #include "game/state.h"
+#include "text_match.h"
 
 namespace vorn::game {
-
-namespace {
-
-std::string lowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool containsAny(const std::string& s, std::initializer_list<std::string_view> fragments) {
-  for (std::string_view f : fragments)
-    if (s.find(f) != std::string::npos) return true;
-  return false;
-}
-
-}  // namespace
 
 std::string LogEntry::Display() const {
   if (Count > 1) return Text + " (x" + std::to_string(Count) + ")";
@@ -31,7 +16,7 @@ std::string LogEntry::Display() const {
 }
 
 LogKind classifyMessage(std::string_view s) {
-  const std::string t = lowered(s);
+  const std::string t = lowerASCII(s);
   if (containsAny(t, {"hits you", "kills you", "you die"})) return LogBad;
   if (containsAny(t, {"blocked", "can't", "nothing", "not on", "never mind", "invalid", "full"}))
     return LogWarn;

@@ -4,53 +4,36 @@
 #include <initializer_list>
 
 #include "game/state.h"
+#include "text_match.h"
 
 namespace vorn::game {
 
-namespace {
-
-std::string lowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool has(const std::string& s, std::string_view f) { return s.find(f) != std::string::npos; }
-
-bool hasAny(const std::string& s, std::initializer_list<std::string_view> fragments) {
-  for (std::string_view f : fragments)
-    if (has(s, f)) return true;
-  return false;
-}
-
-}  // namespace
-
 SoundEvent classifySoundEvent(std::string_view text) {
-  const std::string s = lowered(text);
-  if (hasAny(s, {"you die", "kills you"})) return SoundDeath;
-  if (has(s, "hits you")) return SoundHurt;
-  if (hasAny(s, {"you escape", "you win"})) return SoundVictory;
-  if (has(s, "welcome to level")) return SoundLevelUp;
-  if (hasAny(s, {"you kill", "is slain", "succumbs", "destroyed"})) return SoundKill;
-  if (has(s, "you hit")) return SoundHit;
-  if (has(s, "you miss")) return SoundMiss;
-  if (has(s, "you read") && has(s, "nothing happens")) return SoundFizzle;
-  if (has(s, "was poison")) return SoundPoison;
-  if (hasAny(s, {"blocked", "can't", "nothing", "not on", "never mind", "invalid",
+  const std::string s = lowerASCII(text);
+  if (containsAny(s, {"you die", "kills you"})) return SoundDeath;
+  if (contains(s, "hits you")) return SoundHurt;
+  if (containsAny(s, {"you escape", "you win"})) return SoundVictory;
+  if (contains(s, "welcome to level")) return SoundLevelUp;
+  if (containsAny(s, {"you kill", "is slain", "succumbs", "destroyed"})) return SoundKill;
+  if (contains(s, "you hit")) return SoundHit;
+  if (contains(s, "you miss")) return SoundMiss;
+  if (contains(s, "you read") && contains(s, "nothing happens")) return SoundFizzle;
+  if (contains(s, "was poison")) return SoundPoison;
+  if (containsAny(s, {"blocked", "can't", "nothing", "not on", "never mind", "invalid",
                  "but nothing happens"}))
     return SoundBlocked;
-  if (has(s, "open the door")) return SoundDoorOpen;
-  if (has(s, "close the door")) return SoundDoorClose;
-  if ((has(s, "pick up") && has(s, "gold")) || has(s, "scrape together")) return SoundGold;
-  if (hasAny(s, {"you pick up", "you cup"})) return SoundPickup;
-  if (has(s, "drink from")) return SoundDrink;
-  if (hasAny(s, {"you drink", "you quaff", "restores you", "feel better"})) return SoundPotion;
-  if (has(s, "you eat")) return SoundEat;
-  if (has(s, "you wield")) return SoundEquip;
-  if (hasAny(s, {"you wear", "you don"})) return SoundArmor;
-  if (has(s, "you read")) return SoundScroll;
-  if (has(s, "you drop")) return SoundDrop;
-  if (hasAny(s, {"you throw", "you hurl"})) return SoundThrow;
+  if (contains(s, "open the door")) return SoundDoorOpen;
+  if (contains(s, "close the door")) return SoundDoorClose;
+  if ((contains(s, "pick up") && contains(s, "gold")) || contains(s, "scrape together")) return SoundGold;
+  if (containsAny(s, {"you pick up", "you cup"})) return SoundPickup;
+  if (contains(s, "drink from")) return SoundDrink;
+  if (containsAny(s, {"you drink", "you quaff", "restores you", "feel better"})) return SoundPotion;
+  if (contains(s, "you eat")) return SoundEat;
+  if (contains(s, "you wield")) return SoundEquip;
+  if (containsAny(s, {"you wear", "you don"})) return SoundArmor;
+  if (contains(s, "you read")) return SoundScroll;
+  if (contains(s, "you drop")) return SoundDrop;
+  if (containsAny(s, {"you throw", "you hurl"})) return SoundThrow;
   return SoundNone;
 }
 

@@ -6,6 +6,7 @@
 
 #include "codec/csv.h"
 #include "embed/game_store.h"
+#include "text_match.h"
 
 namespace vorn::game {
 
@@ -16,12 +17,6 @@ std::string_view trimmed(std::string_view s) {
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::string lowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // A file of the store, not a folder: only a file can be handed to the audio player.
@@ -40,7 +35,7 @@ soundMap loadSoundMap(std::string_view table, const std::function<bool(std::stri
   std::ptrdiff_t cueCol = noColumn;
   std::ptrdiff_t fileCol = noColumn;
   for (std::size_t i = 0; i < header.size(); i++) {
-    const std::string name = lowered(trimmed(header[i]));
+    const std::string name = lowerASCII(trimmed(header[i]));
     if (name == "cue") cueCol = static_cast<std::ptrdiff_t>(i);
     if (name == "filename") fileCol = static_cast<std::ptrdiff_t>(i);
   }

@@ -4,6 +4,7 @@
 
 #include "game/fov.h"
 #include "game/levelgen.h"
+#include "text_match.h"
 
 namespace vorn::game {
 
@@ -300,19 +301,9 @@ Quest pickQuest(uint64_t runSeed) {
   return table[pick];
 }
 
-namespace {
-
-std::string lowerCase(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
-
 std::string buildOccupationLine(const Occupation& o) {
-  const std::string name = lowerCase(o.Name);
-  const std::string weapon = lowerCase(o.FlavorWeapon);
+  const std::string name = lowerASCII(o.Name);
+  const std::string weapon = lowerASCII(o.FlavorWeapon);
   const bool vowel = !name.empty() && std::string_view("aeiou").find(name[0]) != std::string::npos;
   return std::string(vowel ? "An" : "A") + " " + name + ", you grasp your " + weapon +
          " and descend into the dark.";
