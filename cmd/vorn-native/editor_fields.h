@@ -1,0 +1,92 @@
+// The editor's field table: every editable property of a part as one row with a label, a
+// reading, a writing with the property's own clamping and defaults, and a nudge step; the two
+// choice rows ("double" and "shape") cycle instead. The table is built afresh from the part
+// whenever it is needed, so it always matches the part's shape and sizes.
+//
+// Also here: the colour-text helpers, the nudge with its multi-selection rules, turning a
+// selection as one body, and the exact-value text box.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "models/model.h"
+
+namespace vorn::native {
+
+struct editorState;
+
+// One row of a part's field list. A numeric row has get and set; a choice row has cycle and
+// getText and a step of 0. The label also finds the same row on other parts.
+struct editField {
+  std::string label;
+  std::function<double(const models::Part&)> get;
+  std::function<void(models::Part&, double)> set;
+  double step = 0;
+  std::function<void(models::Part&, int64_t)> cycle;
+  std::function<std::string(const models::Part&)> getText;
+};
+
+// e with its step replaced by s.
+editField withStep(editField e, double s);
+
+// The order the "shape" row cycles through ("dodeca" and "group" are not in it).
+inline constexpr std::array<std::string_view, 7> shapeNames = {
+    "box", "sphere", "cylinder", "cone", "torus", "circle", "octa"};
+
+// The field list of p: position, rotation and scale (indices 0 to 8 for every shape), the
+// sizes, the sphere's arc, the segment count of round shapes, colour and glow channels,
+// opacity, metal, rough, glow strength, "double" and, last, "shape".
+std::vector<editField> partFields(const models::Part& p);
+
+// "dim " and the size's name for the shape ("dim width"), or "dim[%d]" past the names.
+std::string dimLabel(std::string_view shape, int64_t d);
+
+// The sizes a part gets when its shape row cycles to `shape`.
+std::vector<double> defaultDimsFor(std::string_view shape);
+
+double clampFloat(double v, double lo, double hi);
+
+// Channel c (0 red, 1 green, anything else blue) of a colour text read as "#" and up to three
+// two-digit hexadecimal numbers; a channel that cannot be read is 0.
+int64_t colorChannel(std::string_view s, int64_t c);
+// The colour text with channel c set to v (clamped to 0..255), written "#%02x%02x%02x".
+std::string setColorChannel(std::string_view s, int64_t c, int64_t v);
+// The swatch colour of a colour text: opaque when it is "#" and six readable digits, else
+// grey (120, 120, 120).
+Color hexColor(std::string_view s);
+
+// "color" while the current field is a colour channel, "emissive" while it is a glow
+// channel, else empty.
+std::string groupColorField(const editorState& e);
+// Copies the current part's whole glow text (which = "emissive") or colour text (anything
+// else) to every other selected part.
+void applyColorToGroup(editorState& e, std::string_view which);
+
+// Steps the current field by dir (-1 or +1) times its step (five steps with Shift held),
+// across the whole selection; a choice row cycles the current part only.
+void nudge(editorState& e, double dir);
+// Turns the selected parts about their common centre by ang radians about axis 0 (x), 1 (y)
+// or 2 (z), and adds ang to each part's own rotation about that axis.
+void rotateGroup(editorState& e, int64_t axis, double ang);
+
+// Opens the text box on the current field (a choice row cycles forwards instead).
+void beginEdit(editorState& e);
+// The frame's input while the text box is open.
+void handleTextEdit(editorState& e);
+
+// A value as the text box first shows it: the shortest decimal that reads back as the same
+// number, in exponent form ("1e-05", "1.5e+06") below 1e-4 and from 1e6 in magnitude.
+std::string shortestText(double v);
+// Reads a typed value: optional sign, digits with an optional point, an optional exponent;
+// characters after a complete number are ignored. Nothing for anything else (an exponent
+// without digits included) or a value a 64-bit float cannot hold.
+std::optional<double> parseTypedNumber(std::string_view s);
+
+}  // namespace vorn::native
