@@ -6,7 +6,6 @@
 
 namespace vorn::native {
 
-void runGallery() { std::puts("vorn: the model gallery is not available yet."); }
 void runShadowTest() { std::puts("vorn: the shadow test rig is not available yet."); }
 void runShadowScene() { std::puts("vorn: the shadow validation scene is not available yet."); }
 
