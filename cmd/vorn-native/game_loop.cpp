@@ -20,6 +20,7 @@
 #include "play_input.h"
 #include "player_name.h"
 #include "run_modes.h"
+#include "scene_pass.h"
 #include "settings_overlay.h"
 #include "text_view.h"
 #include "title_screen.h"
@@ -232,6 +233,40 @@ void sceneCamera(gameLoop& lp) {
   lp.cam = roamCam(eyeX, eyeZ, lp.roamYaw, lp.roamPitch - lp.roamLowTilt);
 }
 
+// The light's depth map of this frame, from the displayed player position, handed to both
+// shaders.
+void shadowPass(gameLoop& lp) {
+  lp.sm.aim({lp.an.playerX, 0, lp.an.playerY}, keyLightDir, shadowSpan);
+  lp.sm.beginDepthPass();
+  lp.r.useShader(lp.sm.depthSh);
+  drawCasters(lp.r, lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an);
+  lp.r.useShader(lp.partShader);
+  lp.sm.endDepthPass();
+  lp.r.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
+  lp.env.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
+}
+
+void scene(gameLoop& lp) {
+  drawScene(sceneFrame{
+      .cam = lp.cam,
+      .r = lp.r,
+      .env = lp.env,
+      .toon = lp.toon,
+      .retro = lp.retro,
+      .view = lp.view,
+      .now = lp.now,
+      .lvl = lp.gs.CurrentLevel,
+      .gs = lp.gs,
+      .an = lp.an,
+      .feats = *lp.feats,
+      .monModels = *lp.monModels,
+      .crawlerYaw = lp.crawlerYaw,
+      .roamYaw = lp.roamYaw,
+      .hover = lp.hoverTile,
+      .nav = lp.nav,
+  });
+}
+
 // The 2D layers over the scene or the text view, then the screens and dialogs.
 void draw(gameLoop& lp) {
   BeginDrawing();
@@ -240,6 +275,11 @@ void draw(gameLoop& lp) {
     if (lp.view == viewText) {
       drawTextMode(lp.gs);
     } else {
+      if (lp.retro) {
+        lp.pixels.blit();
+      } else {
+        scene(lp);
+      }
       drawHUD(lp.gs);
       if (firstPerson) drawMinimap(lp.gs, lp.view == viewRoam ? lp.roamYaw : lp.crawlerYaw);
     }
@@ -387,6 +427,8 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
     lp->resumed = run.resumed;
   }
   lp->ctrl = newController(*lp);
+  lp->feats = &models::Features();
+  lp->monModels = &models::Monsters();
   lp->an = newAnim(lp->gs);
   lp->playerName = loadPlayerName();
   lp->screen = lp->resumed ? scrPlay : scrTitle;
@@ -429,6 +471,15 @@ bool gameFrame(gameLoop& lp) {
 
   sceneCamera(lp);
   lp.pixels.resizeToWindow(lp.retro);
+  lp.scene3D = lp.screen != scrTitle && lp.view != viewText;
+  if (lp.scene3D) {
+    shadowPass(lp);
+    if (lp.retro) {
+      BeginTextureMode(lp.pixels.tex);
+      scene(lp);
+      EndTextureMode();
+    }
+  }
   draw(lp);
   return true;
 }

@@ -21,6 +21,7 @@
 #include "env_shader.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
+#include "models/catalogue.h"
 #include "part_renderer.h"
 #include "pixel_target.h"
 #include "roam_view.h"
@@ -49,6 +50,9 @@ inline constexpr const char* gameWindowTitle = "Vorn";
 // The overhead key light, pointing towards the light, and the ambient level it starts with.
 inline constexpr Vector3 keyLightDir{-0.28f, 0.92f, 0.19f};
 inline constexpr float keyLightAmbient = 0.5f;
+
+// The shadow map covers this many world units around the player.
+inline constexpr float shadowSpan = 40;
 
 // The window is cleared to this every frame.
 inline constexpr Color gameClearColor{6, 7, 11, 255};
@@ -95,6 +99,8 @@ struct gameLoop {
   envShader env;
   pixelTarget pixels;  // the retro look's low-resolution target
   shadowMapper sm;
+  const models::ModelMap* feats = nullptr;  // the catalogue's features, by tile kind
+  const models::ModelMap* monModels = nullptr;
 
   // The run; replaced together whenever a new or loaded run takes over.
   game::GameState gs;
@@ -150,6 +156,7 @@ struct gameLoop {
   Camera3D pickCam{};  // the top-down camera around the player, for the tile under the mouse
   game::Position hoverTile{-1, -1};  // (-1, -1): none
   Camera3D cam{};      // the scene camera
+  bool scene3D = false;  // the 3D scene is drawn this frame
 
   bool quit = false;  // the player quit from the title screen
 

@@ -577,6 +577,25 @@ TEST_F(GameLoopGL, TheRoamViewStepsWithWasdAndWordsItsHints) {
   EXPECT_FLOAT_EQ(lp->cam.position.y, 1.0f);
 }
 
+// How many pixels of a square around the window centre differ from the window's clear colour.
+int drawnAroundCentre() {
+  int n = 0;
+  for (int y = gameWindowH / 2 - 40; y < gameWindowH / 2 + 40; y += 4)
+    for (int x = gameWindowW / 2 - 40; x < gameWindowW / 2 + 40; x += 4)
+      if (!gfxtest::near(gfxtest::windowPixel(x, y), gameClearColor, 6)) n++;
+  return n;
+}
+
+TEST_F(GameLoopGL, TheSceneIsDrawnInPlayBothCrispAndRetro) {
+  enterPlay();
+  frame();
+  EXPECT_GT(drawnAroundCentre(), 100);  // the floor and the player around the window centre
+  frame([] { gfxtest::tapKey(KEY_F3); });
+  ASSERT_TRUE(lp->retro);
+  frame();
+  EXPECT_GT(drawnAroundCentre(), 100);
+}
+
 TEST_F(GameLoopGL, TheOverheadCamerasFollowThePlayerOrFrameTheWholeMap) {
   const Camera3D c = topDownCamera(10.5f, 4.5f, 16);
   EXPECT_EQ(c.projection, CAMERA_ORTHOGRAPHIC);
