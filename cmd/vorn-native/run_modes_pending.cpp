@@ -6,7 +6,5 @@
 
 namespace vorn::native {
 
-void runShadowTest() { std::puts("vorn: the shadow test rig is not available yet."); }
-void runShadowScene() { std::puts("vorn: the shadow validation scene is not available yet."); }
 
 }  // namespace vorn::native
