@@ -20,6 +20,7 @@
 #include "play_input.h"
 #include "player_name.h"
 #include "run_modes.h"
+#include "scene_entities.h"
 #include "scene_pass.h"
 #include "settings_overlay.h"
 #include "text_view.h"
@@ -426,6 +427,7 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
     lp->gs = std::move(run.gs);
     lp->resumed = run.resumed;
   }
+  if (animTestRequested()) spawnAnimTestMonster(lp->gs);
   lp->ctrl = newController(*lp);
   lp->feats = &models::Features();
   lp->monModels = &models::Monsters();

@@ -596,6 +596,28 @@ TEST_F(GameLoopGL, TheSceneIsDrawnInPlayBothCrispAndRetro) {
   EXPECT_GT(drawnAroundCentre(), 100);
 }
 
+// Pack slots holding scrolls of fire: the animation test's gift.
+int64_t fireScrolls(const game::GameState& gs) {
+  int64_t n = 0;
+  for (int64_t s = 0; s < 26; s++)
+    if (const auto it = game::SlotItem(gs, s); it && it->Name == "Scroll of Fire") n++;
+  return n;
+}
+
+TEST_F(GameLoopGL, TheAnimationTestSetUpComesOnlyWithTheSwitch) {
+  EXPECT_EQ(fireScrolls(lp->gs), 0);
+  {
+    ScopedEnv on{"VORN_ANIMTEST", "1"};
+    start(0);
+  }
+  EXPECT_GT(fireScrolls(lp->gs), 0);
+  {
+    ScopedEnv other{"VORN_ANIMTEST", "true"};
+    start(0);
+  }
+  EXPECT_EQ(fireScrolls(lp->gs), 0);
+}
+
 TEST_F(GameLoopGL, TheOverheadCamerasFollowThePlayerOrFrameTheWholeMap) {
   const Camera3D c = topDownCamera(10.5f, 4.5f, 16);
   EXPECT_EQ(c.projection, CAMERA_ORTHOGRAPHIC);
