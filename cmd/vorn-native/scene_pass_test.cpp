@@ -229,6 +229,53 @@ TEST_F(ScenePassGlTest, CastersAreExploredWallsAndFigures) {
   finish();
 }
 
+// The item of a throw still in flight is not on its landing cell yet; once the flight is
+// over it lies there.
+TEST_F(ScenePassGlTest, ThrownItemAppearsOnItsCellOnlyAfterTheFlight) {
+  game::GameState gs = levelState({"#######", "#.....#", "#.@...#", "#.....#", "#######"});
+  game::updateFOV(gs);
+  const models::ModelMap& feats = models::Features();
+  const Vector3 landing{4.5f, 0.1f, 2.5f};
+  const double t0 = GetTime();
+
+  auto frameAt = [&](anim& an, double now) {
+    cam = Camera3D{{3.5f, 10, 2.5f}, {3.5f, 0, 2.5f}, {0, 0, -1}, 5.4f, CAMERA_ORTHOGRAPHIC};
+    BeginDrawing();
+    drawing = true;
+    drawScene(sceneFrame{.cam = cam,
+                         .r = r,
+                         .env = env,
+                         .view = viewTopDown,
+                         .now = now,
+                         .lvl = gs.CurrentLevel,
+                         .gs = gs,
+                         .an = an,
+                         .feats = feats,
+                         .monModels = {},
+                         .nav = nav});
+    Color c = at(landing);
+    finish();
+    return c;
+  };
+
+  anim an = newAnim(gs);
+  const Color bare = frameAt(an, t0);
+  game::PlacedItem potion;
+  potion.Item.Glyph = U'!';
+  potion.Item.Name = "Murky Potion";
+  potion.Position = {4, 2};
+  gs.CurrentLevel.Items.push_back(potion);
+  // Thrown one cell east of the player: the shortest flight, 0.2 s in the air.
+  an.throw_ = throwFlight{{{3, 2}, {4, 2}}, U'!', "Murky Potion", t0, throwMinDur};
+  const Color inFlight = frameAt(an, t0 + 0.01);
+  an.update(t0 + throwMinDur);
+  ASSERT_FALSE(an.throw_.has_value());
+  const Color landed = frameAt(an, t0 + throwMinDur);
+
+  EXPECT_COLOR_NEAR(inFlight, bare);
+  EXPECT_FALSE(nearRGB(landed, bare, 10));
+}
+
 // A whole frame of a small level from above: the dungeon, a rat, an item and the player.
 TEST_F(ScenePassGlTest, DrawsTheLevelAndEverythingOnIt) {
   game::GameState gs = levelState({"#######", "#.....#", "#.r.@.#", "#.....#", "#######"});
