@@ -367,7 +367,8 @@ void nudge(editorState& e, double dir) {
       for (int64_t i : e.selected) {
         if (i == e.partIdx || i >= static_cast<int64_t>(e.working.Parts.size())) continue;
         models::Part& p = e.working.Parts[size_t(i)];
-        const editField& g = partFields(p)[size_t(e.fieldIdx)];
+        const std::vector<editField> gs = partFields(p);
+        const editField& g = gs[size_t(e.fieldIdx)];
         g.set(p, g.get(p) + delta);
       }
     }
