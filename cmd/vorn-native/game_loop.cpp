@@ -496,9 +496,13 @@ void shutdownGame(gameLoop& lp) {
 
 void runGame(int64_t startDepth, bool retro) {
   std::unique_ptr<gameLoop> lp = startGame(startDepth, retro);
+  // However the loop is left, what start-up created is released.
+  struct releaser {
+    gameLoop& lp;
+    ~releaser() { shutdownGame(lp); }
+  } atExit{*lp};
   while (gameFrame(*lp)) {
   }
-  shutdownGame(*lp);
 }
 
 }  // namespace vorn::native

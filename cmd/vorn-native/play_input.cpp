@@ -176,12 +176,10 @@ void clickToMove(gameLoop& lp) {
 
 // The standard input of every view; each step that applies ends the frame's handling.
 void standardInput(gameLoop& lp) {
-  const bool menuOpen = lp.ctrl.Active();
-
   // A click on a row of the menu drawn last frame sends that row's key; the keys below
-  // still have their say.
+  // still have their say, seeing the menu as the click left it.
   bool rowClicked = false;
-  if (menuOpen && leftClicked()) {
+  if (lp.ctrl.Active() && leftClicked()) {
     const Vector2 m = GetMousePosition();
     for (const overlayRow& row : overlayRows) {
       if (!CheckCollisionPointRec(m, row.rect)) continue;
@@ -197,6 +195,7 @@ void standardInput(gameLoop& lp) {
     lp.nav.cancel();
     return;
   }
+  const bool menuOpen = lp.ctrl.Active();
   if (IsKeyPressed(KEY_Z) && !menuOpen) {
     lp.mapView = !lp.mapView;
     return;
