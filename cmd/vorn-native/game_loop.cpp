@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "data_dir.h"
+#include "dialogs.h"
 #include "dungeon_draw.h"
 #include "flags.h"
 #include "game/log.h"
 #include "game/monster.h"
 #include "game/prefs.h"
-#include "dialogs.h"
 #include "game/save.h"
 #include "hall_of_fame.h"
 #include "hud.h"
@@ -207,9 +207,8 @@ void sceneCamera(gameLoop& lp) {
       const game::Level& lv = lp.gs.CurrentLevel;
       const int64_t rows = static_cast<int64_t>(lv.Tiles.size());
       const int64_t cols = rows > 0 ? static_cast<int64_t>(lv.Tiles[0].size()) : 0;
-      const float aspect = GetScreenHeight() > 0
-                               ? float(GetScreenWidth()) / float(GetScreenHeight())
-                               : 16.0f / 9.0f;
+      const float aspect =
+          GetScreenHeight() > 0 ? float(GetScreenWidth()) / float(GetScreenHeight()) : 16.0f / 9.0f;
       lp.cam = mapViewCamera(cols, rows, aspect);
     } else {
       lp.cam = topDownCamera(lp.an.playerX, lp.an.playerY, lp.viewTiles);
@@ -219,14 +218,13 @@ void sceneCamera(gameLoop& lp) {
   setFOV(lp.cfg.FOV);
   if (lp.view == viewCrawler) {
     lp.crawlerYaw = easeYaw(lp.crawlerYaw, lp.crawlerFacing.yaw(), GetFrameTime());
-    const bool low =
-        game::LowCreatureInFront(lp.gs, lp.crawlerFacing.dx(), lp.crawlerFacing.dz());
+    const bool low = game::LowCreatureInFront(lp.gs, lp.crawlerFacing.dx(), lp.crawlerFacing.dz());
     lp.crawlerPitch = easeTilt(lp.crawlerPitch, low);
     lp.cam = crawlerCamPitch(lp.an.playerX, lp.an.playerY, lp.crawlerYaw, lp.crawlerPitch);
     return;
   }
-  const bool low = lp.roamLockstep &&
-                   game::LowCreatureInFront(lp.gs, lp.roamBody.dx(), lp.roamBody.dz());
+  const bool low =
+      lp.roamLockstep && game::LowCreatureInFront(lp.gs, lp.roamBody.dx(), lp.roamBody.dz());
   lp.roamLowTilt = easeTilt(lp.roamLowTilt, low);
   const bool atBody = roamLiveArmed && lp.live.init;
   const float eyeX = atBody ? lp.live.px : lp.an.playerX;
@@ -325,7 +323,8 @@ ui::FacingDir throwDirFor(const gameLoop& lp) {
 
 Camera3D topDownCamera(float cx, float cz, float h) {
   Camera3D c{};
-  c.position = {cx, camDistance * std::sin(camElevation), cz + camDistance * std::cos(camElevation)};
+  c.position = {cx, camDistance * std::sin(camElevation),
+                cz + camDistance * std::cos(camElevation)};
   c.target = {cx, 0, cz};
   c.up = {0, 1, 0};
   c.fovy = h;
@@ -365,8 +364,7 @@ void nextView(gameLoop& lp) {
     lp.roamTurnTo = lp.roamYaw;
     lp.roamTurning = false;
     game::SetActionHinter(lp.gs, roamActionHint);
-    showToast(lp, "View: Roam  (WASD move, mouse look, click attack, right-click use)",
-              toastRoam);
+    showToast(lp, "View: Roam  (WASD move, mouse look, click attack, right-click use)", toastRoam);
   } else {
     showToast(lp, "View: " + lp.view.label(), toastLook);
   }
@@ -444,8 +442,7 @@ bool gameFrame(gameLoop& lp) {
 
   const float wheel = GetMouseWheelMove();
   if (wheel != 0) {
-    lp.viewTiles =
-        std::clamp(lp.viewTiles - viewTilesPerNotch * wheel, viewTilesMin, viewTilesMax);
+    lp.viewTiles = std::clamp(lp.viewTiles - viewTilesPerNotch * wheel, viewTilesMin, viewTilesMax);
   }
 
   lp.now = GetTime();

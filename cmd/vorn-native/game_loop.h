@@ -155,8 +155,8 @@ struct gameLoop {
   int64_t prevX = 0, prevY = 0;
   Camera3D pickCam{};  // the top-down camera around the player, for the tile under the mouse
   game::Position hoverTile{-1, -1};  // (-1, -1): none
-  Camera3D cam{};      // the scene camera
-  bool scene3D = false;  // the 3D scene is drawn this frame
+  Camera3D cam{};                    // the scene camera
+  bool scene3D = false;              // the 3D scene is drawn this frame
 
   bool quit = false;  // the player quit from the title screen
 

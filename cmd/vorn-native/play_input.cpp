@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data_dir.h"
+#include "flags.h"
 #include "game/ground.h"
 #include "game/level.h"
-#include "flags.h"
 #include "game/log.h"
 #include "game/realtime.h"
 #include "game/save.h"
@@ -108,8 +108,8 @@ void liveRoamInput(gameLoop& lp, bool wasCaptured, bool clicked) {
   }
   lp.acted = false;
   if (wasCaptured && clicked && lp.live.init) {
-    lp.acted = game::MeleeSwing(lp.gs, lp.live.px, lp.live.pz, std::sin(lp.roamYaw),
-                                std::cos(lp.roamYaw));
+    lp.acted =
+        game::MeleeSwing(lp.gs, lp.live.px, lp.live.pz, std::sin(lp.roamYaw), std::cos(lp.roamYaw));
   }
   if (IsMouseButtonPressed(MOUSE_BUTTON_RIGHT))
     lp.acted = roamContextAction(lp.gs, lp.ctrl).Acted || lp.acted;
@@ -230,8 +230,7 @@ void standardInput(gameLoop& lp) {
     }
     return;
   }
-  if (!lp.ctrl.Active() && !lp.mapView && lp.view != viewCrawler && !rowClicked)
-    clickToMove(lp);
+  if (!lp.ctrl.Active() && !lp.mapView && lp.view != viewCrawler && !rowClicked) clickToMove(lp);
 }
 
 }  // namespace
