@@ -122,13 +122,10 @@ int64_t scaleToArea(int64_t count, const Level& level) {
   return count;
 }
 
-void placeMonsters(Level& level, int64_t depth, RandGen& rng) {
-  std::vector<Position> occupied{level.Start, level.StairDown, level.StairUp};
-  for (const PlacedItem& it : level.Items) occupied.push_back(it.Position);
-  const std::vector<Position> candidates = freeItemFloor(level, occupied);
+void scatterMonsters(Level& level, const std::vector<Position>& candidates,
+                     std::vector<Position>& occupied, int64_t count, int64_t depth, RandGen& rng) {
   if (candidates.empty()) return;
   const int64_t n = static_cast<int64_t>(candidates.size());
-  const int64_t count = scaleToArea(monsterCountForDepth(depth, rng), level);
   for (int64_t i = 0; i < count; ++i) {
     for (int tries = 0; tries < 5; ++tries) {
       const Position cell = candidates[rng.Intn(n)];
@@ -143,6 +140,15 @@ void placeMonsters(Level& level, int64_t depth, RandGen& rng) {
       break;
     }
   }
+}
+
+void placeMonsters(Level& level, int64_t depth, RandGen& rng) {
+  std::vector<Position> occupied{level.Start, level.StairDown, level.StairUp};
+  for (const PlacedItem& it : level.Items) occupied.push_back(it.Position);
+  const std::vector<Position> candidates = freeItemFloor(level, occupied);
+  if (candidates.empty()) return;
+  const int64_t count = scaleToArea(monsterCountForDepth(depth, rng), level);
+  scatterMonsters(level, candidates, occupied, count, depth, rng);
   placeVaultGuardians(level, depth, occupied, rng);
 }
 

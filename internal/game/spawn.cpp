@@ -72,22 +72,8 @@ void restockForEscape(GameState& gs, Level& level) {
     }
   }
   if (candidates.empty()) return;
-  const int64_t n = static_cast<int64_t>(candidates.size());
   const int64_t count = scaleToArea(monsterCountForDepth(effDepth, rng), level);
-  for (int64_t i = 0; i < count; ++i) {
-    for (int tries = 0; tries < 5; ++tries) {
-      const Position cell = candidates[rng.Intn(n)];
-      if (holds(occupied, cell)) continue;
-      occupied.push_back(cell);
-      const MonsterKind kind = rollMonsterKind(effDepth, rng);
-      Monster m = monsterTemplate(kind);
-      scaleMonsterForDepth(m, effDepth);
-      assignBravery(m, rng);
-      m.Position = cell;
-      level.Monsters.push_back(std::move(m));
-      break;
-    }
-  }
+  scatterMonsters(level, candidates, occupied, count, effDepth, rng);
 }
 
 }  // namespace vorn::game

@@ -141,6 +141,10 @@ int64_t monsterCountForDepth(int64_t depth, RandGen& rng);
 MonsterKind rollMonsterKind(int64_t depth, RandGen& rng);
 // count x walkable area / referenceFloorArea, at least 1; unchanged for an area of 0.
 int64_t scaleToArea(int64_t count, const Level& level);
+// Up to `count` monsters of `depth` on cells drawn from `candidates`, five tries each to miss
+// the cells in `occupied`; every cell taken joins `occupied`.
+void scatterMonsters(Level& level, const std::vector<Position>& candidates,
+                     std::vector<Position>& occupied, int64_t count, int64_t depth, RandGen& rng);
 void placeMonsters(Level& level, int64_t depth, RandGen& rng);
 void placeVaultGuardians(Level& level, int64_t depth, std::vector<Position>& occupied,
                          RandGen& rng);
