@@ -22,6 +22,23 @@ std::string numbered(const char* prefix, int64_t n) {
   return buf;
 }
 
+// The stages both styles end with: the finished grid and its marked cells go into the level,
+// then its items and its monsters, each from its own generator.
+void fillLevel(Level& level, TileGrid tiles, int64_t depth, Position start, Position down,
+               Position up, uint64_t seedD) {
+  level.Tiles = std::move(tiles);
+  level.Depth = depth;
+  level.Start = start;
+  level.StairDown = down;
+  level.StairUp = up;
+  countTiles(level);
+
+  RandGen itemRng = NewRand(seedD ^ itemsSeedMix);
+  placeItems(level, depth, itemRng);
+  RandGen monsterRng = NewRand(seedD ^ MonsterSpawnSeed);
+  placeMonsters(level, depth, monsterRng);
+}
+
 }  // namespace
 
 std::string levelName(int64_t depth) {
@@ -60,17 +77,7 @@ Level genRoomLevel(int64_t w, int64_t h, int64_t depth, uint64_t runSeed) {
   RandGen torchRng = NewRand(seedD ^ torchesSeedMix);
   level.Torches = placeTorches(tiles, level.Rooms, torchRng);
 
-  level.Tiles = std::move(tiles);
-  level.Depth = depth;
-  level.Start = start;
-  level.StairDown = down;
-  level.StairUp = up;
-  countTiles(level);
-
-  RandGen itemRng = NewRand(seedD ^ itemsSeedMix);
-  placeItems(level, depth, itemRng);
-  RandGen monsterRng = NewRand(seedD ^ MonsterSpawnSeed);
-  placeMonsters(level, depth, monsterRng);
+  fillLevel(level, std::move(tiles), depth, start, down, up, seedD);
   RandGen shopRng = NewRand(seedD ^ shopSeedMix);
   decorateShop(level, depth, shopRng);
   return level;
@@ -107,17 +114,7 @@ Level genCaveLevel(int64_t w, int64_t h, int64_t depth, uint64_t runSeed) {
   if (!floors.empty()) preferred = floors[cave.Intn(static_cast<int64_t>(floors.size()))];
   const Position start = chooseStartPosition(preferred, floors, down, up, cave);
 
-  level.Tiles = std::move(tiles);
-  level.Depth = depth;
-  level.Start = start;
-  level.StairDown = down;
-  level.StairUp = up;
-  countTiles(level);
-
-  RandGen itemRng = NewRand(seedD ^ itemsSeedMix);
-  placeItems(level, depth, itemRng);
-  RandGen monsterRng = NewRand(seedD ^ MonsterSpawnSeed);
-  placeMonsters(level, depth, monsterRng);
+  fillLevel(level, std::move(tiles), depth, start, down, up, seedD);
   if (depth >= bottomDepth) {
     RandGen orbRng = NewRand(seedD ^ orbSeedMix);
     placeOrb(level, orbRng);
