@@ -1,11 +1,9 @@
 #include "models/model_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "codec/file.h"
 
 namespace vorn::models {
 
@@ -24,29 +22,6 @@ Json numbers(const std::vector<double>& v) {
 }
 
 Json triple(const Vec3& v) { return JsonArray{Json(v[0]), Json(v[1]), Json(v[2])}; }
-
-codec::Error osError(const char* op, const std::string& path, int err) {
-  return codec::Error{std::string(op) + " " + path + ": " + std::strerror(err)};
-}
-
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The temporary file beside `path`: the same name with a leading dot and ".tmp" after it.
-std::string tempPathFor(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, nameAt) + "." + path.substr(nameAt) + ".tmp";
-}
 
 }  // namespace
 
@@ -137,23 +112,10 @@ codec::Status WriteModelFile(const std::string& path, const std::string& key, co
   codec::Result<std::string> text = EncodeModelFile(key, model);
   if (!text) return text.AsStatus();
 
-  const std::string tmp = tempPathFor(path);
-  // A fresh file every time, so a stale temporary file cannot lend its permissions.
-  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return osError("write", path, errno);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modelFileMode);
-  if (fd < 0) return osError("write", path, errno);
-  int err = 0;
-  if (!writeAll(fd, *text)) {
-    err = errno;
-  } else if (::fsync(fd) != 0) {
-    err = errno;
-  }
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tmp.c_str());
-    return osError("write", path, err);
-  }
+  const std::optional<codec::FileFault> fault = codec::WriteFileAtomically(
+      path, *text, modelFileMode, codec::TempNameHidden, codec::FailedRenameRemovesTemp);
+  if (fault)
+    return codec::Error{"write " + path + ": " + std::strerror(fault->Errno)};
   return codec::Status();
 }
 
