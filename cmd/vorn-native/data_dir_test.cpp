@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/level.h"
@@ -18,18 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedCwd;
 using testing::ScopedEnv;
+using testing::readFile;
 using testing::TempHome;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
+using testing::writeFile;
 
 TEST(DataDir, LiesInTheConfigDirectoryAndIsCreatedWithItsParents) {
   TempHome home;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "screens_gl_fixture.h"
 #include "temp_home.h"
@@ -12,18 +10,9 @@
 namespace vorn::native {
 namespace {
 
+using testing::readFile;
 using testing::TempHome;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
+using testing::writeFile;
 
 TEST(PlayerNameTest, TrimAndCut) {
   struct Case {

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "data_dir.h"
@@ -14,18 +12,9 @@
 namespace vorn::native {
 namespace {
 
+using testing::readFile;
 using testing::TempHome;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
+using testing::writeFile;
 
 class SettingsFile : public ::testing::Test {
  protected:

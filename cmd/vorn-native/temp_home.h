@@ -1,12 +1,15 @@
 // Test helper: a fresh directory under $TMPDIR (or /tmp) that stands in for the user's home
 // while it lives. HOME points at it and XDG_CONFIG_HOME at its ".config" (or is unset), and
 // both are restored, and the directory removed, when the helper goes out of scope. Tests of
-// the per-user files write only in here.
+// the per-user files write only in here, and read and plant whole files with readFile and
+// writeFile.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,5 +85,17 @@ class ScopedCwd {
  private:
   std::filesystem::path old_;
 };
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
 
 }  // namespace vorn::native::testing
