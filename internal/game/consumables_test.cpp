@@ -11,6 +11,7 @@
 #include "game/log.h"
 #include "game/monster.h"
 #include "game/rand.h"
+#include "testitems.h"
 #include "testlevel.h"
 
 namespace vorn::game {
@@ -18,13 +19,7 @@ namespace {
 
 using testing::logTexts;
 using testing::makeState;
-
-Item named(const std::vector<tieredItem>& table, const std::string& name) {
-  for (const tieredItem& t : table)
-    if (t.Item.Name == name) return t.Item;
-  ADD_FAILURE() << "no template " << name;
-  return Item{};
-}
+using testing::named;
 
 Item potion(const std::string& name) { return named(potionTemplates(), name); }
 Item scroll(const std::string& name) { return named(scrollTemplates(), name); }

@@ -9,29 +9,16 @@
 #include "game/log.h"
 #include "game/rand.h"
 #include "game/state.h"
+#include "testitems.h"
 #include "testlevel.h"
 
 namespace vorn::game {
 namespace {
 
+using testing::curio;
 using testing::logTexts;
 using testing::makeState;
-
-Item curio(const std::string& name) {
-  Item it;
-  it.Kind = ItemKindNone;
-  it.Name = name;
-  it.Glyph = U'*';
-  it.Effect = curioEffect(name);
-  return it;
-}
-
-Item named(const std::vector<tieredItem>& table, const std::string& name) {
-  for (const tieredItem& t : table)
-    if (t.Item.Name == name) return t.Item;
-  ADD_FAILURE() << "no template " << name;
-  return Item{};
-}
+using testing::named;
 
 TEST(Curio, BeggingBowlScrapesTogetherThreeToTwelveGold) {
   GameState gs = makeState({"#@#"});

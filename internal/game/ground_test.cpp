@@ -12,20 +12,16 @@
 #include "game/prefs.h"
 #include "game/state.h"
 #include "tempdir.h"
+#include "testitems.h"
 #include "testlevel.h"
 
 namespace vorn::game {
 namespace {
 
+using testing::curio;
 using testing::logTexts;
 using testing::makeState;
-
-Item named(const std::vector<tieredItem>& table, const std::string& name) {
-  for (const tieredItem& t : table)
-    if (t.Item.Name == name) return t.Item;
-  ADD_FAILURE() << "no template " << name;
-  return Item{};
-}
+using testing::named;
 
 Item healing() { return named(potionTemplates(), "Healing Potion"); }
 Item apple() { return named(foodTemplates(), "Apple"); }
@@ -36,15 +32,6 @@ Item leather() { return named(armorTemplates(), "Leather Armor"); }
 Item withCount(Item item, int64_t count) {
   item.Count = count;
   return item;
-}
-
-Item curio(const std::string& name) {
-  Item it;
-  it.Kind = ItemKindNone;
-  it.Name = name;
-  it.Glyph = U'*';
-  it.Effect = curioEffect(name);
-  return it;
 }
 
 // A room whose middle row may be a shop; the player stands at (3, 2).

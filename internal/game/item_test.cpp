@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "game/state.h"
+#include "testitems.h"
 
 namespace vorn::game {
 namespace {
 
-Item named(const std::vector<tieredItem>& table, const std::string& name) {
-  for (const auto& t : table)
-    if (t.Item.Name == name) return t.Item;
-  ADD_FAILURE() << "no template " << name;
-  return {};
-}
+using testing::named;
 
 Item healingPotion() { return named(potionTemplates(), "Healing Potion"); }
 Item dagger() { return named(weaponTemplates(), "Dagger"); }
