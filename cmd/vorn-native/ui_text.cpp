@@ -1,7 +1,5 @@
 #include "ui_text.h"
 
-#include <vector>
-
 #include "embed/native_store.h"
 
 namespace vorn::native {
@@ -28,19 +26,9 @@ std::span<const unsigned char> uiFontTTF() {
   return {reinterpret_cast<const unsigned char*>(file->data()), file->size()};
 }
 
-std::vector<int> uiFontCodepoints() {
-  std::vector<int> cps;
-  for (int c = 32; c <= 126; c++) cps.push_back(c);
-  cps.push_back(0xB0);  // the degree sign of the field-of-view slider
-  cps.push_back(0xB7);  // the middle dot in the settings hint
-  return cps;
-}
-
 void loadUIFont() {
   std::span<const unsigned char> ttf = uiFontTTF();
-  std::vector<int> cps = uiFontCodepoints();
-  uiFont = LoadFontFromMemory(".ttf", ttf.data(), static_cast<int>(ttf.size()), fontBaseSize, cps.data(),
-                              static_cast<int>(cps.size()));
+  uiFont = LoadFontFromMemory(".ttf", ttf.data(), static_cast<int>(ttf.size()), fontBaseSize, nullptr, 0);
   if (uiFont.texture.id != 0) SetTextureFilter(uiFont.texture, TEXTURE_FILTER_BILINEAR);
 }
 

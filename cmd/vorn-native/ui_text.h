@@ -3,7 +3,6 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
 #include "gfx/gfx.h"
 
@@ -18,11 +17,7 @@ extern Font uiFont;
 // The pixel size at which the interface font's glyph atlas is rasterised.
 inline constexpr int fontBaseSize = 64;
 
-// The characters the interface font is rasterised with: printable ASCII, and the degree sign
-// and middle dot that the settings overlay writes.
-std::vector<int> uiFontCodepoints();
-
-// Loads uiFont from the embedded file (uiFontCodepoints), filtered bilinearly. A failed load
+// Loads uiFont from the embedded file (printable ASCII), filtered bilinearly. A failed load
 // leaves uiFont empty and text falls back to the library's default font.
 void loadUIFont();
 void unloadUIFont();
