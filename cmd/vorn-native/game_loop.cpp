@@ -161,6 +161,9 @@ void helpInput(gameLoop& lp) {
 
 // Exactly one consumer takes the frame's input, the first open in this order.
 void consumeInput(gameLoop& lp) {
+  // Only play in the Roam view keeps the mouse captured: every overlay and screen is worked
+  // with the pointer, whichever way play was left (save and quit, death, F8).
+  if (lp.settingsOpen || lp.hofOpen || lp.screen != scrPlay) releaseMouse(lp);
   if (lp.settingsOpen) return settingsInput(lp);
   if (lp.hofOpen) return hallOfFameInput(lp);
   if (lp.screen == scrTitle) return titleInput(lp);

@@ -219,6 +219,30 @@ TEST_F(GameLoopGL, SaveAndQuitWritesTheSaveAndShowsTheTitleWhichResumesIt) {
   EXPECT_EQ(lp->gs.turns, turns);
 }
 
+TEST_F(GameLoopGL, LeavingPlayOrOpeningSettingsFreesACapturedMouse) {
+  enterPlay();
+  for (int i = 0; i < 3; i++) frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewRoam);
+  const auto capture = [this] {
+    DisableCursor();
+    lp->mouseCaptured = true;
+  };
+
+  capture();
+  frame([] { gfxtest::tapKey(KEY_F8); });
+  ASSERT_TRUE(lp->settingsOpen);
+  frame();
+  EXPECT_FALSE(lp->mouseCaptured) << "the settings sliders are dragged with the pointer";
+  frame([] { gfxtest::tapKey(KEY_F8); });
+  ASSERT_FALSE(lp->settingsOpen);
+
+  capture();
+  frame([] { stroke(KEY_S, 'S'); });
+  ASSERT_EQ(lp->screen, scrTitle);
+  frame();
+  EXPECT_FALSE(lp->mouseCaptured) << "the title's buttons are clicked with the pointer";
+}
+
 TEST_F(GameLoopGL, AFailedSaveIsLoggedAndPlayGoesOn) {
   enterPlay();
   // The data directory cannot be made under a plain file.
