@@ -229,9 +229,7 @@ TEST(GridLayout, GlyphSizeFitsTheLineOrTheCell) {
 // ---------------------------------------------------------------------------------------------
 // Drawing in a window
 
-struct Box {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
-};
+using Box = gfxtest::PixelBox;
 
 class TextViewGL : public ::testing::Test {
  protected:
@@ -268,18 +266,8 @@ class TextViewGL : public ::testing::Test {
 
   template <typename Pred>
   Box pixelsWhere(int x0, int y0, int x1, int y1, Pred pred) {
-    Box b;
-    for (int y = y0; y < y1; y++) {
-      for (int x = x0; x < x1; x++) {
-        if (!pred(gfxtest::windowPixel(x, y))) continue;
-        b.left = std::min(b.left, x);
-        b.right = std::max(b.right, x);
-        b.top = std::min(b.top, y);
-        b.bottom = std::max(b.bottom, y);
-        b.count++;
-      }
-    }
-    return b;
+    return gfxtest::boxWhere(x0, y0, x1, y1,
+                             [&pred](int x, int y) { return pred(gfxtest::windowPixel(x, y)); });
   }
 };
 

@@ -11,25 +11,12 @@
 namespace vorn::native {
 namespace {
 
-struct Ink {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
-  int count = 0;
-};
+using Ink = gfxtest::PixelBox;
 
+// The window's pixels whose red is at least half lit.
 Ink inkIn(int x0, int y0, int x1, int y1) {
-  Ink ink;
-  for (int y = y0; y < y1; y++) {
-    for (int x = x0; x < x1; x++) {
-      int r = gfxtest::windowPixel(x, y).r;
-      if (r < 128) continue;
-      ink.left = std::min(ink.left, x);
-      ink.right = std::max(ink.right, x);
-      ink.top = std::min(ink.top, y);
-      ink.bottom = std::max(ink.bottom, y);
-      ink.count++;
-    }
-  }
-  return ink;
+  return gfxtest::boxWhere(x0, y0, x1, y1,
+                           [](int x, int y) { return gfxtest::windowPixel(x, y).r >= 128; });
 }
 
 class UITextTest : public ::testing::Test {

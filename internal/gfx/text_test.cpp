@@ -60,26 +60,13 @@ Frame readFrame() {
 }
 
 // The lit pixels of a frame read back, top-left origin.
-struct Ink {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
-  int count = 0;
-  bool any() const { return count > 0; }
-};
+using Ink = gfxtest::PixelBox;
 
 Ink inkOf(const Frame& f, int x0 = 0, int y0 = 0, int x1 = screenW, int y1 = screenH) {
-  Ink ink;
-  for (int y = y0; y < y1; y++) {
-    for (int x = x0; x < x1; x++) {
-      Color c = f.at(x, y);
-      if (std::max({c.r, c.g, c.b}) < 128) continue;
-      ink.left = std::min(ink.left, x);
-      ink.right = std::max(ink.right, x);
-      ink.top = std::min(ink.top, y);
-      ink.bottom = std::max(ink.bottom, y);
-      ink.count++;
-    }
-  }
-  return ink;
+  return gfxtest::boxWhere(x0, y0, x1, y1, [&f](int x, int y) {
+    const Color c = f.at(x, y);
+    return std::max({c.r, c.g, c.b}) >= 128;
+  });
 }
 
 class TextTest : public ::testing::Test {

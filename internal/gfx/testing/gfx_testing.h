@@ -2,6 +2,7 @@
 // scripted input events and read-back of drawn pixels.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -41,5 +42,29 @@ Color texel(Texture2D texture, int x, int row);
 
 // True when |a - b| <= tolerance in each channel.
 bool near(Color a, Color b, int tolerance = 3);
+
+// The box around the pixels a test picks out, edges inclusive; count 0 when it picks none.
+struct PixelBox {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  int count = 0;
+  bool any() const { return count > 0; }
+};
+
+// The box of the pixels (x, y) with x0 <= x < x1 and y0 <= y < y1 for which picked(x, y).
+template <typename Picked>
+PixelBox boxWhere(int x0, int y0, int x1, int y1, Picked picked) {
+  PixelBox b;
+  for (int y = y0; y < y1; y++) {
+    for (int x = x0; x < x1; x++) {
+      if (!picked(x, y)) continue;
+      b.left = std::min(b.left, x);
+      b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y);
+      b.bottom = std::max(b.bottom, y);
+      b.count++;
+    }
+  }
+  return b;
+}
 
 }  // namespace gfxtest
