@@ -24,15 +24,6 @@ out vec4 finalColor;
 void main() { finalColor = vec4(normalize(normal) * 0.5 + 0.5, 1.0); }
 )";
 
-Camera3D cameraAt(Vector3 position, Vector3 target, Vector3 up = {0, 1, 0}) {
-  return Camera3D{position, target, up, 45.0f, CAMERA_PERSPECTIVE};
-}
-
-Color pixelAt(Vector3 world, const Camera3D& camera) {
-  Vector2 p = GetWorldToScreen(world, camera);
-  return windowPixel(int(p.x), int(p.y));
-}
-
 class Meshes : public GlTest {};
 
 // Every generator's surface faces outward: seen along each axis, the nearest surface

@@ -47,15 +47,6 @@ Color normalColor(float x, float y, float z) {
   return {c(x), c(y), c(z), 255};
 }
 
-Camera3D cameraAt(Vector3 position, Vector3 target = {0, 0, 0}, Vector3 up = {0, 1, 0}) {
-  return Camera3D{position, target, up, 45.0f, CAMERA_PERSPECTIVE};
-}
-
-Color pixelAt(Vector3 world, const Camera3D& camera) {
-  Vector2 p = GetWorldToScreen(world, camera);
-  return windowPixel(int(p.x), int(p.y));
-}
-
 class Shapes3D : public GlTest {};
 
 TEST_F(Shapes3D, CubeFacesCarryTheirNormals) {

@@ -30,6 +30,17 @@ class GlTest : public ::testing::Test {
   }
 };
 
+// A perspective camera with a 45 degree field of view.
+inline Camera3D cameraAt(Vector3 position, Vector3 target = {0, 0, 0}, Vector3 up = {0, 1, 0}) {
+  return Camera3D{position, target, up, 45.0f, CAMERA_PERSPECTIVE};
+}
+
+// The window's pixel where a world point lands on screen.
+inline Color pixelAt(Vector3 world, const Camera3D& camera) {
+  Vector2 p = GetWorldToScreen(world, camera);
+  return gfxtest::windowPixel(int(p.x), int(p.y));
+}
+
 // Compares colours with the layer's read-back tolerance and prints both on failure.
 #define EXPECT_COLOR_NEAR(actual, expected)                                              \
   do {                                                                                   \
