@@ -14,9 +14,9 @@ namespace vorn::native {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
 using testing::ScopedCwd;
 using testing::ScopedEnv;
-using testing::readFile;
 using testing::TempHome;
 using testing::writeFile;
 

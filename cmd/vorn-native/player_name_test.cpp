@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-
 #include "screens_gl_fixture.h"
 #include "temp_home.h"
 

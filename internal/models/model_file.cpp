@@ -114,8 +114,7 @@ codec::Status WriteModelFile(const std::string& path, const std::string& key, co
 
   const std::optional<codec::FileFault> fault = codec::WriteFileAtomically(
       path, *text, modelFileMode, codec::TempNameHidden, codec::FailedRenameRemovesTemp);
-  if (fault)
-    return codec::Error{"write " + path + ": " + std::strerror(fault->Errno)};
+  if (fault) return codec::Error{"write " + path + ": " + std::strerror(fault->Errno)};
   return codec::Status();
 }
 
