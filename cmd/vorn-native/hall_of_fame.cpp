@@ -5,6 +5,7 @@
 
 #include "data_dir.h"
 #include "player_name.h"
+#include "text_format.h"
 #include "ui_text.h"
 
 namespace vorn::native {
@@ -16,13 +17,6 @@ constexpr Color bodyCol{200, 200, 180, 255};
 constexpr Color hintCol{150, 156, 168, 255};
 constexpr Color ownRowCol{241, 244, 248, 255};
 constexpr Color rowCol{184, 192, 200, 255};
-
-std::string format(const char* fmt, auto... args) {
-  int n = std::snprintf(nullptr, 0, fmt, args...);
-  std::string s(static_cast<size_t>(n), '\0');
-  std::snprintf(s.data(), s.size() + 1, fmt, args...);
-  return s;
-}
 
 }  // namespace
 

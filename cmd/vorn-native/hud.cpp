@@ -5,6 +5,7 @@
 
 #include "game/item.h"
 #include "game/log.h"
+#include "text_format.h"
 #include "ui_text.h"
 
 namespace vorn::native {
@@ -18,13 +19,6 @@ constexpr int statY[] = {42, 66, 90, 114};
 constexpr int barY = 138, barH = 8;
 constexpr int hungerY = 152;
 constexpr int msgSize = 18, msgLineH = 24;
-
-std::string format(const char* fmt, auto... args) {
-  int n = std::snprintf(nullptr, 0, fmt, args...);
-  std::string s(static_cast<size_t>(n), '\0');
-  std::snprintf(s.data(), s.size() + 1, fmt, args...);
-  return s;
-}
 
 }  // namespace
 

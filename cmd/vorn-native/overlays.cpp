@@ -6,6 +6,7 @@
 
 #include "game/scoreboard.h"
 #include "hud.h"
+#include "text_format.h"
 #include "ui_text.h"
 
 namespace vorn::native {
@@ -30,13 +31,6 @@ constexpr Color promptCol{138, 148, 160, 255};
 constexpr int introWrapW = 680;
 constexpr int introSize = 20;
 constexpr int lineH = 26;
-
-std::string format(const char* fmt, auto... args) {
-  int n = std::snprintf(nullptr, 0, fmt, args...);
-  std::string s(static_cast<size_t>(n), '\0');
-  std::snprintf(s.data(), s.size() + 1, fmt, args...);
-  return s;
-}
 
 std::string utf8(char32_t c) {
   std::string s;
