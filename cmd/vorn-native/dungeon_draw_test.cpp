@@ -12,67 +12,16 @@
 #include "anim.h"
 #include "gfx/gfx.h"
 #include "gfx_testing.h"
+#include "level_testing.h"
 #include "models/catalogue.h"
 #include "part_renderer.h"
 
 namespace vorn::native {
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
+using testing::levelOf;
 
-// A level drawn as text rows, every cell explored: '#' wall, '.' floor, ',' corridor,
-// '+' closed door, '/' open door, '>' stairs down, '<' stairs up, '~' lava, '%' rubble,
-// '"' moss, ':' dungeon floor. A '?' is an unexplored floor cell.
-game::Level levelOf(const std::vector<std::string>& rows) {
-  game::Level lvl;
-  lvl.Depth = 1;
-  for (const std::string& row : rows) {
-    std::vector<game::Tile> tiles;
-    std::vector<bool> seen;
-    for (char ch : row) {
-      uint8_t t = game::Floor;
-      switch (ch) {
-        case '#':
-          t = game::Wall;
-          break;
-        case ',':
-          t = game::Corridor;
-          break;
-        case '+':
-          t = game::Door;
-          break;
-        case '/':
-          t = game::DoorOpen;
-          break;
-        case '>':
-          t = game::StairDown;
-          break;
-        case '<':
-          t = game::StairUp;
-          break;
-        case '~':
-          t = game::Lava;
-          break;
-        case '%':
-          t = game::Rubble;
-          break;
-        case '"':
-          t = game::Moss;
-          break;
-        case ':':
-          t = game::DungeonFloor;
-          break;
-        default:
-          break;
-      }
-      tiles.push_back({t});
-      seen.push_back(ch != '?');
-    }
-    lvl.Tiles.push_back(tiles);
-    lvl.Seen.push_back(seen);
-  }
-  return lvl;
-}
+constexpr float pi = std::numbers::pi_v<float>;
 
 std::vector<std::vector<bool>> allVisible(const game::Level& lvl) {
   std::vector<std::vector<bool>> vis;

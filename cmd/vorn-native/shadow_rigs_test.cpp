@@ -18,22 +18,12 @@
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "gfx_testing.h"
+#include "level_testing.h"
 
 namespace vorn::native {
 namespace {
 
-// A level drawn as text rows, every cell explored: '#' wall, anything else floor.
-game::Level levelOf(const std::vector<std::string>& rows) {
-  game::Level lvl;
-  lvl.Depth = 1;
-  for (const std::string& row : rows) {
-    std::vector<game::Tile> tiles;
-    for (char ch : row) tiles.push_back({ch == '#' ? game::Wall : game::Floor});
-    lvl.Tiles.push_back(tiles);
-    lvl.Seen.emplace_back(row.size(), true);
-  }
-  return lvl;
-}
+using testing::levelOf;
 
 std::vector<std::vector<bool>> noneVisible(const game::Level& lvl) {
   std::vector<std::vector<bool>> vis;
