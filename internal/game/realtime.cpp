@@ -67,12 +67,7 @@ void ArriveAtTile(GameState& gs, int64_t x, int64_t y) {
 
 void SurvivalTick(GameState& gs) {
   if (gs.Player.Dead) return;
-  gs.turns += 1;
-  if (gs.CurrentLevel.Depth > gs.deepestDepth) gs.deepestDepth = gs.CurrentLevel.Depth;
-  tickHunger(gs);
-  tickLava(gs);
-  if (!gs.Player.Dead) tickRegen(gs);
-  tickWanderingSpawn(gs);
+  turnUpkeep(gs);
 }
 
 bool MeleeSwing(GameState& gs, double px, double pz, double dirX, double dirZ) {

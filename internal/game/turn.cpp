@@ -18,14 +18,19 @@ int64_t hungerSeverity(const std::string& label) {
   return 0;
 }
 
-void endTurn(GameState& gs) {
+void turnUpkeep(GameState& gs) {
   gs.turns += 1;
   if (gs.CurrentLevel.Depth > gs.deepestDepth) gs.deepestDepth = gs.CurrentLevel.Depth;
-  // The upkeep steps leave a dead player alone themselves; the spawn and the phase still run.
+  // The upkeep steps leave a dead player alone themselves; the spawn still runs.
   tickHunger(gs);
   tickLava(gs);
   if (!gs.Player.Dead) tickRegen(gs);
   tickWanderingSpawn(gs);
+}
+
+void endTurn(GameState& gs) {
+  turnUpkeep(gs);
+  // The monster phase runs even when the player died during the turn.
   advanceMonsters(gs);
 }
 

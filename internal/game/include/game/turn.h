@@ -24,6 +24,8 @@ int64_t hungerSeverity(const std::string& label);
 
 // Turn counter, deepest depth, hunger, lava, regeneration, wandering spawn, monster phase.
 void endTurn(GameState& gs);
+// All of endTurn but the monster phase: the upkeep a real-time survival tick runs too.
+void turnUpkeep(GameState& gs);
 
 void tickHunger(GameState& gs);
 void tickLava(GameState& gs);
