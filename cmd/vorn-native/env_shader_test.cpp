@@ -11,16 +11,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gfx/gfx.h"
 #include "gfx_testing.h"
 #include "models/catalogue.h"
+#include "temp_home.h"
 
 namespace vorn::native {
 namespace {
+
+using testing::readFile;
 
 constexpr TexParams shipped{6, 22, 2.1499994f, 3, 0.76f, 1.54f, 0.2f, 0.09f, 0.020000003f, 0.4f};
 
@@ -104,13 +106,6 @@ class InTempDir {
  private:
   std::filesystem::path old_, dir_;
 };
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(TexParamsTest, SaveWritesTheSourceFile) {
   InTempDir tmp;
