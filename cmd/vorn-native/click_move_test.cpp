@@ -167,7 +167,7 @@ TEST(ClickMove, PlanningAClick) {
     game::GameState gs = levelState(rows);
     ASSERT_TRUE(game::inFOV(gs.visible, 3, 3));
     ASSERT_FALSE(game::inFOV(gs.visible, 9, 1));
-    mouseNav nav;
+    mouseNav nav{};
     nav.path = {{5, 5}};  // an earlier plan is always dropped
     EXPECT_EQ(nav.planClick(gs, gs.visible, c.dest), c.planned) << c.name;
     EXPECT_EQ(nav.attack, c.attack) << c.name;
@@ -189,7 +189,7 @@ TEST(ClickMove, PlanningAClick) {
 struct Walker {
   game::GameState gs;
   ui::Controller ctl = ui::New();
-  mouseNav nav;
+  mouseNav nav{};
 
   // Sends the next step; false when the walk is over.
   bool step() {
@@ -345,7 +345,7 @@ TEST_F(ClickMoveWindow, HoverRingAndPathMarks) {
       "#...~....#",
       "##########",
   });
-  mouseNav nav;
+  mouseNav nav{};
   ASSERT_TRUE(nav.planClick(gs, gs.visible, {8, 1}));
   // Straight down on the map, north at the top, 40 pixels a cell.
   const Camera3D down{{5, 20, 2.5f}, {5, 0, 2.5f}, {0, 0, -1}, 12, CAMERA_ORTHOGRAPHIC};

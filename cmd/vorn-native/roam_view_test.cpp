@@ -57,7 +57,9 @@ TEST(Roam, ActionHintsAndTheTileAction) {
   game::SetActionHinter(gs, roamActionHint);
   for (const Hint& h : hints) {
     EXPECT_EQ(roamActionHint(h.h), h.text);
-    if (h.h <= game::HintPickup) EXPECT_EQ(game::hint(gs, h.h), h.text);
+    if (h.h <= game::HintPickup) {
+      EXPECT_EQ(game::hint(gs, h.h), h.text);
+    }
   }
 
   struct Key {
@@ -184,8 +186,12 @@ TEST_F(RoamFrames, RealTimeTimersRunWithoutInput) {
   for (int i = 0; i <= 20; i++) {  // 2.5 s in frames of 0.125 s
     if (i > 0) step(0.125);
     if (updateLiveRoam(gs, ls, 0, GetTime(), false)) changedAt.push_back(i);
-    if (i == 15) EXPECT_EQ(gs.turns, 0);
-    if (i == 16) EXPECT_EQ(gs.turns, 1) << "the survival tick at 2 s";
+    if (i == 15) {
+      EXPECT_EQ(gs.turns, 0);
+    }
+    if (i == 16) {
+      EXPECT_EQ(gs.turns, 1) << "the survival tick at 2 s";
+    }
   }
   EXPECT_NEAR(ls.lastMonAt - t0, 2.25, 1e-9);
   // The monster phase every third frame (0.375 s, the first frame at or past 0.3 s after

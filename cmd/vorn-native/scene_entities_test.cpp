@@ -91,7 +91,9 @@ TEST(SceneNames, ItemModelsComeFromGlyphAndName) {
     EXPECT_EQ(l.category, c.category) << c.name;
     EXPECT_EQ(l.key, c.key) << c.name;
     EXPECT_EQ(l.model != nullptr, c.found) << c.name;
-    if (l.model != nullptr) EXPECT_EQ(l.model, &models::category(c.category).at(c.key));
+    if (l.model != nullptr) {
+      EXPECT_EQ(l.model, &models::category(c.category).at(c.key));
+    }
     EXPECT_EQ(l.hasLiquid, c.glyph == U'!') << c.name;
   }
 }

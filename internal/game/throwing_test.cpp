@@ -376,7 +376,9 @@ TEST(ThrowItem, ARatCorpseMayTameAFeralCat) {
     ASSERT_TRUE(ThrowItem(gs, 0, 1, 0));
     const Monster& after = gs.CurrentLevel.Monsters[0];
     // The corpse does no harm (a wandering monster may have come to fight the new pet).
-    if (gs.CurrentLevel.Monsters.size() == 1) EXPECT_EQ(after.HitPoints, hp);
+    if (gs.CurrentLevel.Monsters.size() == 1) {
+      EXPECT_EQ(after.HitPoints, hp);
+    }
     ASSERT_FALSE(items(gs).empty());
     EXPECT_EQ(items(gs)[0].Item.Name, "rat corpse");
     EXPECT_EQ(items(gs)[0].Position, (Position{3, 1}));
