@@ -80,7 +80,9 @@ TEST(Curio, MendingNeedsTheGearItWorksOn) {
     }
     EXPECT_EQ(applyCurio(gs, curio(c.curio)), c.used);
     EXPECT_EQ(logTexts(gs), std::vector<std::string>{c.message});
-    if (c.geared) EXPECT_EQ(inv.at(0)->Enchant, 1);
+    if (c.geared) {
+      EXPECT_EQ(inv.at(0)->Enchant, 1);
+    }
   }
 }
 

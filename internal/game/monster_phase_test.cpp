@@ -16,12 +16,6 @@ using testing::drawLevel;
 using testing::logTexts;
 using testing::makeState;
 
-bool logged(const GameState& gs, const std::string& text) {
-  for (const LogEntry& e : gs.messages)
-    if (e.Text == text) return true;
-  return false;
-}
-
 Monster& mon(GameState& gs, size_t i) { return gs.CurrentLevel.Monsters[i]; }
 
 TEST(MonsterPhase, EnergyGivesActionsBySpeed) {

@@ -52,7 +52,9 @@ TEST(Prefs, FileContents) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     const std::string path = dir.file("p.json");
-    if (c.text != nullptr) ASSERT_TRUE(writeWholeFile(path, c.text, 0644).Ok());
+    if (c.text != nullptr) {
+      ASSERT_TRUE(writeWholeFile(path, c.text, 0644).Ok());
+    }
     EXPECT_EQ(LoadPrefs(path).AutoPickup, c.want) << (c.text ? c.text : "(no file)");
   }
 }

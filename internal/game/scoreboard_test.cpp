@@ -111,7 +111,9 @@ TEST(Scoreboard, PlacesOnTheBoard) {
     for (size_t i = 1; i < after.size(); i++) {
       EXPECT_GE(after[i - 1].Score, after[i].Score) << c.name;
     }
-    if (c.wantPlace > 0) EXPECT_EQ(after[static_cast<size_t>(c.wantPlace - 1)], c.added) << c.name;
+    if (c.wantPlace > 0) {
+      EXPECT_EQ(after[static_cast<size_t>(c.wantPlace - 1)], c.added) << c.name;
+    }
     if (c.wantPlace == 0) {
       const std::vector<ScoreEntry> kept(before.begin(), before.begin() + 15);
       EXPECT_EQ(after, kept) << c.name;
