@@ -1,8 +1,11 @@
 // The environment shader, its per-frame uniforms and the wall-texture parameter file.
 #include "env_shader.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "codec/json.h"
 #include "game/file_io.h"
@@ -420,6 +423,70 @@ void setVec3(Shader sh, int loc, Vector3 v) {
   SetShaderValue(sh, loc, a, SHADER_UNIFORM_VEC3);
 }
 
+// Every active uniform of `from` (each element of an array) set to the same value in `to`.
+void copyUniforms(unsigned from, unsigned to) {
+  GLint count = 0;
+  glGetProgramiv(to, GL_ACTIVE_UNIFORMS, &count);
+  glUseProgram(to);
+  for (GLint u = 0; u < count; u++) {
+    char name[128];
+    GLsizei len = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(to, static_cast<GLuint>(u), sizeof name, &len, &size, &type, name);
+    std::string base(name, static_cast<size_t>(len));
+    if (base.size() > 3 && base.ends_with("[0]")) base.resize(base.size() - 3);
+    for (GLint i = 0; i < size; i++) {
+      std::string el = size > 1 ? base + "[" + std::to_string(i) + "]" : base;
+      GLint src = glGetUniformLocation(from, el.c_str());
+      GLint dst = glGetUniformLocation(to, el.c_str());
+      if (src < 0 || dst < 0) continue;
+      float f[16];
+      GLint n[4];
+      switch (type) {
+        case GL_FLOAT:
+          glGetUniformfv(from, src, f);
+          glUniform1fv(dst, 1, f);
+          break;
+        case GL_FLOAT_VEC2:
+          glGetUniformfv(from, src, f);
+          glUniform2fv(dst, 1, f);
+          break;
+        case GL_FLOAT_VEC3:
+          glGetUniformfv(from, src, f);
+          glUniform3fv(dst, 1, f);
+          break;
+        case GL_FLOAT_VEC4:
+          glGetUniformfv(from, src, f);
+          glUniform4fv(dst, 1, f);
+          break;
+        case GL_FLOAT_MAT4:
+          glGetUniformfv(from, src, f);
+          glUniformMatrix4fv(dst, 1, GL_FALSE, f);
+          break;
+        case GL_INT:
+        case GL_BOOL:
+        case GL_SAMPLER_2D:
+          glGetUniformiv(from, src, n);
+          glUniform1iv(dst, 1, n);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+// The fragment stage with "matType" a constant m.
+std::string materialSource(int m) {
+  std::string fs = envFragmentShader;
+  const std::string decl = "uniform float matType;";
+  size_t at = fs.find(decl);
+  if (at != std::string::npos)
+    fs.replace(at, decl.size(), "const float matType = " + std::to_string(m) + ".0;");
+  return fs;
+}
+
 }  // namespace
 
 float crackDensityOf(int64_t depth) {
@@ -481,18 +548,37 @@ void envShader::setMat(int m) {
   // Cubes already queued were meant for the previous material.
   rlDrawRenderBatchActive();
   setFloat(sh, locType, static_cast<float>(m));
-  if (shadowTex.id != 0) SetShaderValueTexture(sh, locShadowMap, shadowTex);
+  if (m < 0 || m >= static_cast<int>(matSh.size()) || matSh[static_cast<size_t>(m)].id == 0) {
+    BeginShaderMode(sh);
+    if (shadowTex.id != 0) SetShaderValueTexture(sh, locShadowMap, shadowTex);
+    return;
+  }
+  const Shader& v = matSh[static_cast<size_t>(m)];
+  copyUniforms(sh.id, v.id);
+  BeginShaderMode(v);
+  if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
 }
 
 void envShader::cube(Vector3 pos, Vector3 size, Color tint) { DrawCubeV(pos, size, tint); }
 
 void envShader::end() { EndShaderMode(); }
 
-void envShader::unload() { UnloadShader(sh); }
+void envShader::unload() {
+  for (Shader& v : matSh) {
+    UnloadShader(v);
+    v = Shader{};
+  }
+  UnloadShader(sh);
+}
 
 envShader loadEnvShader() {
   envShader e;
   e.sh = LoadShaderFromMemory(envVertexShader, envFragmentShader);
+  if (e.sh.id != 0) {
+    for (size_t m = 0; m < e.matSh.size(); m++)
+      e.matSh[m] =
+          LoadShaderFromMemory(envVertexShader, materialSource(static_cast<int>(m)).c_str());
+  }
   auto loc = [&](const char* name) { return static_cast<int32_t>(GetShaderLocation(e.sh, name)); };
   e.locLight = loc("lightDir");
   e.locAmb = loc("ambient");

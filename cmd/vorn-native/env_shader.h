@@ -5,6 +5,7 @@
 // the torch lights and the cel and retro looks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -117,6 +118,9 @@ struct envShader {
   std::map<std::string, int32_t> locTex;
   // The shadow map bound at every begin and setMat; id 0 until setShadow.
   Texture2D shadowTex{};
+  // One more build of the shader per material, "matType" fixed in its source, so a batch runs
+  // its own material's code only. setMat draws with it after copying every uniform of sh to it.
+  std::array<Shader, 5> matSh{};
 
   // First person: no key light and a dim ambient; otherwise the lit overhead look.
   void setLighting(bool firstPerson);

@@ -3,6 +3,7 @@
 // the shadow map and translucent faded walls.
 #include "env_shader.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -403,6 +405,78 @@ TEST_F(EnvGlTest, ShadowMapDarkensWhatItCovers) {
   // Ambient 0.5 is all that is left of full light.
   EXPECT_NEAR(float(shaded.r), 0.5f * float(open.r), 2.0f);
   EXPECT_NEAR(float(shaded.g), 0.5f * float(open.g), 2.0f);
+  UnloadTexture(map);
+}
+
+// Each material's own build draws exactly what the shared shader draws with "matType" set,
+// whatever the other uniforms hold: set through the setters or straight on the shared shader.
+TEST_F(EnvGlTest, MaterialBuildsDrawWhatTheSharedShaderDraws) {
+  for (const Shader& v : env.matSh) ASSERT_NE(v.id, 0u) << "a material build failed";
+  envShader shared = env;
+  shared.matSh = {};
+  cam = {{3, 6, 5}, {0, 0, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC};
+  auto frame = [&](envShader& e, int m, Color tint) {
+    begin();
+    e.begin();
+    e.setMat(m);
+    e.cube({-0.6f, 0.4f, 0.2f}, {1, 0.8f, 1}, tint);
+    e.cube({0.7f, 0.05f, -0.3f}, {1.2f, 0.1f, 1.1f}, tint);
+    e.end();
+    end();
+    std::vector<unsigned char> px(size_t(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    finish();
+    return px;
+  };
+  std::vector<unsigned char> black(16 * 16, 0);
+  Image img{black.data(), 16, 16, 1, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE};
+  Texture2D map = LoadTextureFromImage(img);
+  Matrix half{};
+  half.m0 = half.m5 = half.m10 = half.m15 = 1;
+  half.m12 = 0.8f;
+  const float torches[6] = {0.5f, 0.6f, 0.4f, -1, 0.7f, 0};
+  const float flick[2] = {0.9f, 0.6f};
+  struct Setting {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Setting> settings = {
+      {"defaults", [] {}},
+      {"depth 9, time, toon",
+       [&] {
+         env.setDepth(9);
+         env.setTime(12.5);
+         env.setToon(true);
+       }},
+      {"retro, cave, first person",
+       [&] {
+         env.setToon(false);
+         env.setRetro(true);
+         env.setCave(true);
+         env.setLighting(true);
+       }},
+      {"torches, shadow",
+       [&] {
+         env.setTorches(torches, flick, 2);
+         env.setShadow(half, map);
+       }},
+      {"set on the shared shader",
+       [&] {
+         setVec3("lightDir", {-0.3f, 0.8f, 0.5f});
+         setFloat("tpMortar", 0.2f);
+         setFloat("crackDensity", 1);
+       }},
+  };
+  for (const Setting& s : settings) {
+    s.apply();
+    shared.shadowTex = env.shadowTex;
+    for (int m : {envWall, envFloor, envRubble, envMoss, envLava}) {
+      for (Color tint : {Color{255, 40, 255, 255}, Color{150, 200, 15, 255}}) {
+        std::vector<unsigned char> own = frame(env, m, tint), plain = frame(shared, m, tint);
+        EXPECT_TRUE(own == plain) << s.name << ", material " << m << ", mask " << int(tint.b);
+      }
+    }
+  }
   UnloadTexture(map);
 }
 
