@@ -477,13 +477,23 @@ void copyUniforms(unsigned from, unsigned to) {
   }
 }
 
-// The fragment stage with "matType" a constant m.
-std::string materialSource(int m) {
-  std::string fs = envFragmentShader;
-  const std::string decl = "uniform float matType;";
+// The fragment stage with the uniform `name` made the constant v.
+std::string fixUniform(std::string fs, const std::string& name, int v) {
+  const std::string decl = "uniform float " + name + ";";
   size_t at = fs.find(decl);
   if (at != std::string::npos)
-    fs.replace(at, decl.size(), "const float matType = " + std::to_string(m) + ".0;");
+    fs.replace(at, decl.size(), "const float " + name + " = " + std::to_string(v) + ".0;");
+  return fs;
+}
+
+// The fragment stage of build b: material b with "isCave" off, and for the last build the wall
+// with "isCave" on.
+std::string materialSource(size_t b) {
+  const bool caveWall = b == envCaveWallBuild;
+  std::string fs =
+      fixUniform(envFragmentShader, "matType", caveWall ? envWall : static_cast<int>(b));
+  if (b == static_cast<size_t>(envWall) || caveWall)
+    fs = fixUniform(fs, "isCave", caveWall ? 1 : 0);
   return fs;
 }
 
@@ -548,12 +558,19 @@ void envShader::setMat(int m) {
   // Cubes already queued were meant for the previous material.
   rlDrawRenderBatchActive();
   setFloat(sh, locType, static_cast<float>(m));
-  if (m < 0 || m >= static_cast<int>(matSh.size()) || matSh[static_cast<size_t>(m)].id == 0) {
+  if (m < 0 || m > envLava || matSh[static_cast<size_t>(m)].id == 0) {
     BeginShaderMode(sh);
     if (shadowTex.id != 0) SetShaderValueTexture(sh, locShadowMap, shadowTex);
     return;
   }
-  const Shader& v = matSh[static_cast<size_t>(m)];
+  size_t b = static_cast<size_t>(m);
+  if (m == envWall) {
+    // Walls of a cave level flow as rock: their own build.
+    float cave = 0;
+    glGetUniformfv(sh.id, locCave, &cave);
+    if (cave > 0.5f && matSh[envCaveWallBuild].id != 0) b = envCaveWallBuild;
+  }
+  const Shader& v = matSh[b];
   copyUniforms(sh.id, v.id);
   BeginShaderMode(v);
   if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
@@ -576,8 +593,7 @@ envShader loadEnvShader() {
   e.sh = LoadShaderFromMemory(envVertexShader, envFragmentShader);
   if (e.sh.id != 0) {
     for (size_t m = 0; m < e.matSh.size(); m++)
-      e.matSh[m] =
-          LoadShaderFromMemory(envVertexShader, materialSource(static_cast<int>(m)).c_str());
+      e.matSh[m] = LoadShaderFromMemory(envVertexShader, materialSource(m).c_str());
   }
   auto loc = [&](const char* name) { return static_cast<int32_t>(GetShaderLocation(e.sh, name)); };
   e.locLight = loc("lightDir");

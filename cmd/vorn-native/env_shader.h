@@ -81,6 +81,8 @@ inline constexpr int envFloor = 1;
 inline constexpr int envRubble = 2;
 inline constexpr int envMoss = 3;
 inline constexpr int envLava = 4;
+// The index in envShader::matSh of the build for walls of a cave level.
+inline constexpr size_t envCaveWallBuild = 5;
 
 // One cube drawn with the shader. The tint carries the shader's per-cube data: R the fog
 // brightness, G the tile's variation seed, B an edge mask (walls and lava ignore it), A the
@@ -118,9 +120,10 @@ struct envShader {
   std::map<std::string, int32_t> locTex;
   // The shadow map bound at every begin and setMat; id 0 until setShadow.
   Texture2D shadowTex{};
-  // One more build of the shader per material, "matType" fixed in its source, so a batch runs
-  // its own material's code only. setMat draws with it after copying every uniform of sh to it.
-  std::array<Shader, 5> matSh{};
+  // One more build of the shader per material, "matType" fixed in its source (and "isCave" off
+  // for the wall), and one of the wall with "isCave" on, so a batch runs its own material's code
+  // only. setMat draws with it after copying every uniform of sh to it.
+  std::array<Shader, 6> matSh{};
 
   // First person: no key light and a dim ambient; otherwise the lit overhead look.
   void setLighting(bool firstPerson);
