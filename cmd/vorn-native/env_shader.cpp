@@ -1,8 +1,6 @@
 // The environment shader, its per-frame uniforms and the wall-texture parameter file.
 #include "env_shader.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <string>
@@ -423,60 +421,6 @@ void setVec3(Shader sh, int loc, Vector3 v) {
   SetShaderValue(sh, loc, a, SHADER_UNIFORM_VEC3);
 }
 
-// Every active uniform of `from` (each element of an array) set to the same value in `to`.
-void copyUniforms(unsigned from, unsigned to) {
-  GLint count = 0;
-  glGetProgramiv(to, GL_ACTIVE_UNIFORMS, &count);
-  glUseProgram(to);
-  for (GLint u = 0; u < count; u++) {
-    char name[128];
-    GLsizei len = 0;
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(to, static_cast<GLuint>(u), sizeof name, &len, &size, &type, name);
-    std::string base(name, static_cast<size_t>(len));
-    if (base.size() > 3 && base.ends_with("[0]")) base.resize(base.size() - 3);
-    for (GLint i = 0; i < size; i++) {
-      std::string el = size > 1 ? base + "[" + std::to_string(i) + "]" : base;
-      GLint src = glGetUniformLocation(from, el.c_str());
-      GLint dst = glGetUniformLocation(to, el.c_str());
-      if (src < 0 || dst < 0) continue;
-      float f[16];
-      GLint n[4];
-      switch (type) {
-        case GL_FLOAT:
-          glGetUniformfv(from, src, f);
-          glUniform1fv(dst, 1, f);
-          break;
-        case GL_FLOAT_VEC2:
-          glGetUniformfv(from, src, f);
-          glUniform2fv(dst, 1, f);
-          break;
-        case GL_FLOAT_VEC3:
-          glGetUniformfv(from, src, f);
-          glUniform3fv(dst, 1, f);
-          break;
-        case GL_FLOAT_VEC4:
-          glGetUniformfv(from, src, f);
-          glUniform4fv(dst, 1, f);
-          break;
-        case GL_FLOAT_MAT4:
-          glGetUniformfv(from, src, f);
-          glUniformMatrix4fv(dst, 1, GL_FALSE, f);
-          break;
-        case GL_INT:
-        case GL_BOOL:
-        case GL_SAMPLER_2D:
-          glGetUniformiv(from, src, n);
-          glUniform1iv(dst, 1, n);
-          break;
-        default:
-          break;
-      }
-    }
-  }
-}
-
 // The fragment stage with the uniform `name` made the constant v.
 std::string fixUniform(std::string fs, const std::string& name, int v) {
   const std::string decl = "uniform float " + name + ";";
@@ -547,7 +491,10 @@ void envShader::setDepth(int64_t depth) {
 void envShader::setTime(double t) { setFloat(sh, locTime, static_cast<float>(t)); }
 void envShader::setRetro(bool on) { setFlag(sh, locRetro, on); }
 void envShader::setToon(bool on) { setFlag(sh, locToon, on); }
-void envShader::setCave(bool on) { setFlag(sh, locCave, on); }
+void envShader::setCave(bool on) {
+  cave = on;
+  setFlag(sh, locCave, on);
+}
 
 void envShader::begin() {
   BeginShaderMode(sh);
@@ -566,12 +513,10 @@ void envShader::setMat(int m) {
   size_t b = static_cast<size_t>(m);
   if (m == envWall) {
     // Walls of a cave level flow as rock: their own build.
-    float cave = 0;
-    glGetUniformfv(sh.id, locCave, &cave);
-    if (cave > 0.5f && matSh[envCaveWallBuild].id != 0) b = envCaveWallBuild;
+    if (cave && matSh[envCaveWallBuild].id != 0) b = envCaveWallBuild;
   }
   const Shader& v = matSh[b];
-  copyUniforms(sh.id, v.id);
+  CopyShaderUniforms(sh, v);
   BeginShaderMode(v);
   if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
 }

@@ -124,6 +124,7 @@ struct envShader {
   // for the wall), and one of the wall with "isCave" on, so a batch runs its own material's code
   // only. setMat draws with it after copying every uniform of sh to it.
   std::array<Shader, 6> matSh{};
+  bool cave = false;  // the last value given to setCave: picks the wall build
 
   // First person: no key light and a dim ambient; otherwise the lit overhead look.
   void setLighting(bool firstPerson);

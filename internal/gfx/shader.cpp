@@ -182,6 +182,45 @@ void SetShaderValue(Shader shader, int locIndex, const void* value, int uniformT
   SetShaderValueV(shader, locIndex, value, uniformType, 1);
 }
 
+void CopyShaderUniforms(Shader from, Shader to) {
+  if (from.id == 0 || to.id == 0 || !windowReady()) return;
+  if (isBatchShader(to)) flushBatch();
+  GLint count = 0;
+  glGetProgramiv(to.id, GL_ACTIVE_UNIFORMS, &count);
+  glUseProgram(to.id);
+  for (GLint u = 0; u < count; u++) {
+    char name[128];
+    GLsizei len = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(to.id, static_cast<GLuint>(u), sizeof name, &len, &size, &type, name);
+    std::string base(name, static_cast<size_t>(len));
+    if (base.size() > 3 && base.ends_with("[0]")) base.resize(base.size() - 3);
+    for (GLint i = 0; i < size; i++) {
+      const std::string el = size > 1 ? base + "[" + std::to_string(i) + "]" : base;
+      const GLint src = glGetUniformLocation(from.id, el.c_str());
+      const GLint dst = glGetUniformLocation(to.id, el.c_str());
+      if (src < 0 || dst < 0) continue;
+      float f[16];
+      GLint n[4];
+      switch (type) {
+        case GL_FLOAT: glGetUniformfv(from.id, src, f); glUniform1fv(dst, 1, f); break;
+        case GL_FLOAT_VEC2: glGetUniformfv(from.id, src, f); glUniform2fv(dst, 1, f); break;
+        case GL_FLOAT_VEC3: glGetUniformfv(from.id, src, f); glUniform3fv(dst, 1, f); break;
+        case GL_FLOAT_VEC4: glGetUniformfv(from.id, src, f); glUniform4fv(dst, 1, f); break;
+        case GL_FLOAT_MAT4:
+          glGetUniformfv(from.id, src, f);
+          glUniformMatrix4fv(dst, 1, GL_FALSE, f);
+          break;
+        case GL_INT:
+        case GL_BOOL:
+        case GL_SAMPLER_2D: glGetUniformiv(from.id, src, n); glUniform1iv(dst, 1, n); break;
+        default: break;
+      }
+    }
+  }
+}
+
 void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat) {
   if (locIndex < 0 || shader.id == 0 || !windowReady()) return;
   if (isBatchShader(shader)) flushBatch();

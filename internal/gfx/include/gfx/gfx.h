@@ -546,6 +546,11 @@ void SetShaderValueTexture(Shader shader, int locIndex, Texture2D texture);
 void BeginShaderMode(Shader shader);
 void EndShaderMode();
 
+// Not a raylib call: gives every active uniform of `to` the value that the uniform of the same
+// name holds in `from` (each element of an array). For programs built from variants of one
+// source, so that a variant draws with the values set on the original.
+void CopyShaderUniforms(Shader from, Shader to);
+
 // ---------------------------------------------------------------------------
 // audio (block kept by the audio side of the layer)
 // ---------------------------------------------------------------------------
