@@ -6,11 +6,15 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "game/state.h"
 #include "gfx_testing.h"
 #include "render/frame.h"
+#include "screens_gl_fixture.h"
 #include "ui_text.h"
 
 namespace vorn::native {
@@ -401,6 +405,178 @@ TEST_F(TextViewGL, ReleaseFreesWhatExistsAndIsSafeWhenNothingWasShown) {
   drawFrame(gs);
   EXPECT_NE(textRT.texture.id, 0u);
   EXPECT_NE(crtSh.id, 0u);
+  EndDrawing();
+}
+
+// The tube shader on a picture of its own: `texels` (w by h, row 0 at the top) drawn through
+// it into the window rectangle (x, y, w, h) over black, as the bloom target is drawn.
+void drawThroughTube(const std::vector<Color>& texels, int w, int h, int x, int y) {
+  std::vector<Color> copy = texels;
+  Texture2D tex = LoadTextureFromImage(Image{copy.data(), w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
+  ASSERT_NE(tex.id, 0u);
+  SetTextureFilter(tex, TEXTURE_FILTER_BILINEAR);
+  Shader crt = crtShader();
+  ASSERT_NE(crt.id, 0u);
+  float res[2] = {float(w), float(h)};
+  SetShaderValue(crt, crtResLoc, res, SHADER_UNIFORM_VEC2);
+  BeginShaderMode(crt);
+  DrawTexturePro(tex, Rectangle{0, 0, float(w), float(h)},
+                 Rectangle{float(x), float(y), float(w), float(h)}, Vector2{0, 0}, 0, WHITE);
+  EndShaderMode();
+  rlDrawRenderBatchActive();
+  UnloadTexture(tex);
+}
+
+// Where a point of the picture shows on the bulging glass, as a fraction of the tube along
+// one axis: the tube coordinate t whose warped coordinate is `want`, with `other` the tube
+// coordinate along the other axis. The glass bulges by 0.12 times the squared distance from
+// the middle and the picture is then drawn in by 0.955.
+double tubeCoordOf(double want, double other) {
+  auto warped = [other](double t) {
+    double c = t - 0.5, o = other - 0.5;
+    return 0.5 + c * (1 + 0.12 * (c * c + o * o)) * 0.955;
+  };
+  double lo = 0, hi = 1;
+  for (int i = 0; i < 60; i++) {
+    double mid = (lo + hi) / 2;
+    (warped(mid) < want ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+// The brightness-weighted middle of a run of pixels across a drawn line, in window pixels
+// (pixel centres at +0.5); `along` steps through the run.
+double lineMiddle(int from, int to, const std::function<Color(int)>& along) {
+  double sum = 0, weighted = 0;
+  for (int i = from; i < to; i++) {
+    double v = std::max(0, int(along(i).r) - 16);
+    sum += v;
+    weighted += v * (i + 0.5);
+  }
+  return sum > 0 ? weighted / sum : -1;
+}
+
+TEST_F(TextViewGL, TheTubeBulgesThePicture) {
+  // A black picture with four texel wide white lines: across at a tenth from the bottom,
+  // down the middle and down at a tenth from the right.
+  constexpr int w = 600, h = 400, x0 = 100, y0 = 100;
+  std::vector<Color> pic(size_t(w) * h, Color{0, 0, 0, 255});
+  for (int k = -2; k < 2; k++) {
+    for (int x = 0; x < w; x++) pic[size_t(360 + k) * w + size_t(x)] = WHITE;
+    for (int y = 0; y < h; y++) {
+      pic[size_t(y) * w + size_t(300 + k)] = WHITE;
+      pic[size_t(y) * w + size_t(540 + k)] = WHITE;
+    }
+  }
+  BeginDrawing();
+  ClearBackground(BLACK);
+  drawThroughTube(pic, w, h, x0, y0);
+
+  auto rowLine = [&](double u) {  // where the line across shows in the tube column at u
+    int x = x0 + int(u * w);
+    return (lineMiddle(y0 + 330, y0 + 380, [&](int y) { return gfxtest::windowPixel(x, y); }) -
+            y0) / h;
+  };
+  auto columnLine = [&](double v, int from, int to) {  // a line down, in the tube row at v
+    int y = y0 + int(v * h);
+    return (lineMiddle(x0 + from, x0 + to, [&](int x) { return gfxtest::windowPixel(x, y); }) -
+            x0) / w;
+  };
+  const double pxDown = 1.0 / h, pxAcross = 1.0 / w;  // one pixel of the tube
+  // Magnified in the middle: the lines move out from the centre (by 4 to 6 pixels here),
+  // the middle one stays.
+  EXPECT_NEAR(rowLine(0.4), tubeCoordOf(0.9, 0.4), pxDown);
+  EXPECT_NEAR(columnLine(0.5, 500, 580), tubeCoordOf(0.9, 0.5), pxAcross);
+  EXPECT_NEAR(columnLine(0.5, 260, 340), 0.5, pxAcross);
+  // And bent: toward the sides the line across bows back toward the middle.
+  EXPECT_NEAR(rowLine(0.15), tubeCoordOf(0.9, 0.15), pxDown);
+  EXPECT_LT(rowLine(0.15), rowLine(0.4) - pxDown);
+  EndDrawing();
+}
+
+TEST_F(TextViewGL, TheGlassCatchesAGlareAndLightPoolsAlongItsRim) {
+  // A black picture: what shows is the glass's own light.
+  constexpr int w = 600, h = 400, x0 = 100, y0 = 100;
+  std::vector<Color> pic(size_t(w) * h, Color{0, 0, 0, 255});
+  BeginDrawing();
+  ClearBackground(BLACK);
+  drawThroughTube(pic, w, h, x0, y0);
+
+  // The glare: a soft spot, wider than tall, high on the left, 0.09 bright at its heart.
+  Box upperLeft = pixelsWhere(x0 + 20, y0 + 20, x0 + w / 2, y0 + h / 2,
+                              [](Color c) { return c.r > 12; });
+  ASSERT_TRUE(upperLeft.any()) << "no glare";
+  EXPECT_GT(upperLeft.right - upperLeft.left, 2 * (upperLeft.bottom - upperLeft.top));
+  Color heart{0, 0, 0, 0};
+  for (int y = upperLeft.top; y <= upperLeft.bottom; y++) {
+    for (int x = upperLeft.left; x <= upperLeft.right; x++) {
+      Color c = gfxtest::windowPixel(x, y);
+      if (c.r > heart.r) heart = c;
+    }
+  }
+  EXPECT_TRUE(testing::rgbNear(heart, Color{23, 23, 23, 255}, 2));
+  EXPECT_NEAR((upperLeft.left + upperLeft.right) / 2.0 - x0, 0.26 * w, 0.03 * w);
+  EXPECT_NEAR((upperLeft.top + upperLeft.bottom) / 2.0 - y0, 0.08 * h, 0.03 * h);
+  Box upperRight = pixelsWhere(x0 + 3 * w / 5, y0 + 20, x0 + w - 20, y0 + h / 2,
+                               [](Color c) { return c.r > 2; });
+  EXPECT_FALSE(upperRight.any()) << "the glare is on the left only";
+
+  // Light pools along the rim, bluish and four times stronger at the bottom than at the top;
+  // the middle of the tube stays black.
+  struct Case {
+    const char* where;
+    int x, y;
+    Color want;
+  } cases[] = {
+      {"bottom rim", x0 + w / 2, y0 + h - 5, {31, 33, 34, 255}},
+      {"top rim", x0 + w / 2, y0 + 4, {8, 9, 9, 255}},
+      {"middle", x0 + w / 2, y0 + h / 2, {0, 0, 0, 255}},
+      {"deeper in from the bottom", x0 + w / 2, y0 + h - 30, {0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Color got = gfxtest::windowPixel(c.x, c.y);
+    EXPECT_TRUE(testing::rgbNear(got, c.want));
+  }
+  EndDrawing();
+}
+
+// The chin of the 1100 by 760 window's monitor: the badge from x = 47 at y = 710, the power
+// button's body (1010, 709, 48, 18) and the LED centred at (994, 718).
+TEST_F(TextViewGL, TheChinCarriesTheBadgeThePowerButtonAndTheLed) {
+  game::GameState gs = game::NewGameStateFromSeed(11);
+  drawFrame(gs);
+
+  // The badge: dark letters pressed into the plastic, with a light edge below and right.
+  auto ink = [](Color c) { return bool(testing::rgbNear(c, Color{95, 93, 82, 255}, 14)); };
+  Box letters = pixelsWhere(40, 700, 300, 740, ink);
+  EXPECT_GT(letters.count, 60);
+  EXPECT_GE(letters.left, 46);
+  EXPECT_LE(letters.left, 52);
+  EXPECT_GE(letters.top, 709);
+  EXPECT_LE(letters.bottom, 728);
+  EXPECT_GT(letters.right - letters.left, 80) << "the whole label";
+  Box lip = pixelsWhere(40, 700, 300, 740, [](Color c) { return c.r > 165; });
+  EXPECT_GT(lip.count, 20);
+
+  struct Case {
+    const char* what;
+    int x, y;
+    Color want;
+  } cases[] = {
+      {"button highlight", 1034, 714, {203, 201, 191, 255}},
+      {"button body", 1034, 723, {181, 179, 167, 255}},
+      {"button shade below", 1034, 729, {92, 90, 81, 255}},
+      {"LED", 996, 719, {90, 200, 90, 255}},
+      {"LED socket under the glow", 994, 714, testing::blended({60, 90, 55, 100}, {88, 86, 78, 255})},
+      {"LED glow on the case", 1000, 718, testing::blended({60, 90, 55, 100}, caseAt(718, 760))},
+      {"case between LED and badge", 800, 718, caseAt(718, 760)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Color got = gfxtest::windowPixel(c.x, c.y);
+    EXPECT_TRUE(testing::rgbNear(got, c.want, 4));
+  }
   EndDrawing();
 }
 
