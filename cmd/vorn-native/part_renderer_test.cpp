@@ -365,5 +365,113 @@ TEST_F(PartRendererTest, KeyLightAmbientCelBandsAndShadows) {
   UnloadTexture(clear);
 }
 
+// A face turned straight at the camera, lit from the camera's side: every pixel of it sees
+// the highlight at its peak. Without the key light (never set) the face shows base x ambient
+// (1 here) plus the highlight.
+TEST_F(PartRendererTest, GlossyAndMetalFacesCatchTheHighlight) {
+  const Camera3D front{{0, 0, 50}, {0, 0, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC};
+  std::vector<unsigned char> black(4 * 4 * 4, 0);
+  for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
+  Texture2D dark = LoadTextureFromImage({black.data(), 4, 4, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
+  ASSERT_NE(dark.id, 0u);
+  const Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const Vector3 toCamera{0, 0, 1};
+
+  // The base colour is (100, 60, 40). A plain surface gains white light by its smoothness; a
+  // metal one light of its own colour.
+  struct Case {
+    const char* name;
+    double rough, metal;
+    bool toon;
+    Vector3 lightDir;
+    bool shadowed;
+    Color want;
+  } cases[] = {
+      {"fully rough, not metal: none", 1, 0, false, toCamera, false, {100, 60, 40, 255}},
+      // 1.1 x 0.3^2 + 0.5 x 0.3 = 0.249 of white.
+      {"somewhat smooth", 0.7, 0, false, toCamera, false, {164, 124, 104, 255}},
+      // 0.4 of the base colour again.
+      {"rough metal", 1, 1, false, toCamera, false, {140, 84, 56, 255}},
+      // (1.1 x 0.4^2 + 0.4) of the base, then 0.5 x 0.4 of white.
+      {"smoother metal", 0.6, 1, false, toCamera, false, {209, 146, 114, 255}},
+      // Cel shading: one hard glint of 0.6 x smoothness + 0.4 x metalness.
+      {"cel glint", 0.5, 0, true, toCamera, false, {177, 137, 117, 255}},
+      {"cel glint on metal", 0.5, 1, true, toCamera, false, {170, 102, 68, 255}},
+      {"light from behind", 0.7, 0, false, {0, 0, -1}, false, {100, 60, 40, 255}},
+      {"in shadow", 0.7, 0, false, toCamera, true, {100, 60, 40, 255}},
+  };
+  for (const Case& c : cases) {
+    models::Part face = flatPart("box", {1, 1, 1}, "#643c28");
+    face.Rough = c.rough;
+    face.Metal = c.metal;
+    setUniform("lightDir", c.lightDir);
+    r.setToon(c.toon);
+    if (c.shadowed) r.setShadow(identity, dark);
+    begin(front);
+    placeModelAt(r, modelOf({face}), 0, 0);
+    end();
+    EXPECT_COLOR_NEAR(at({0.02f, 0.02f, 0.5f}), c.want) << c.name;
+    finish();
+    float off = 0;
+    SetShaderValue(sh, r.locShadowsOn, &off, SHADER_UNIFORM_FLOAT);
+    r.shadowTex = Texture2D{};
+  }
+  UnloadTexture(dark);
+}
+
+// On a ball the highlight is a spot where the surface faces halfway between the light and
+// the eye, and the smoother the surface the tighter the spot.
+TEST_F(PartRendererTest, TheHighlightIsASpotHalfwayToTheLight) {
+  const Camera3D front{{0, 0, 50}, {0, 0, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC};
+  const Color base{40, 40, 40, 255};
+  const float radius = 1.5f;
+  // How much brighter than the bare ball each pixel of the row through its middle is.
+  auto excessAlongTheMiddle = [&](double rough, Vector3 lightDir) {
+    models::Part ball = flatPart("sphere", {radius}, "#282828");
+    ball.Seg = 96;
+    ball.Rough = rough;
+    setUniform("lightDir", lightDir);
+    begin(front);
+    placeModelAt(r, modelOf({ball}), 0, 0);
+    end();
+    std::vector<int> out;
+    for (int x = 0; x < width; x++) {
+      Color c = gfxtest::windowPixel(x, height / 2);
+      out.push_back(c.b == testing::backdrop.b && c.r == 0 ? 0 : int(c.r) - int(base.r));
+    }
+    finish();
+    return out;
+  };
+  struct Spot {
+    int peakX = -1, peak = 0, halfWidth = 0;
+  };
+  auto spotOf = [](const std::vector<int>& excess) {
+    Spot s;
+    for (int x = 0; x < int(excess.size()); x++) {
+      if (excess[x] > s.peak) s = {x, excess[x], 0};
+    }
+    for (int e : excess) s.halfWidth += e * 2 > s.peak ? 1 : 0;
+    return s;
+  };
+
+  // Light from 45 degrees to the right: the surface faces halfway there 22.5 degrees round
+  // the ball, 0.57 units (34 pixels) right of its middle; from the left, as far left.
+  const float halfway = radius * std::sin(0.3927f) * 60;
+  const int middle = width / 2;
+  Spot right = spotOf(excessAlongTheMiddle(0.4, {1, 0, 1}));
+  Spot left = spotOf(excessAlongTheMiddle(0.4, {-1, 0, 1}));
+  ASSERT_GT(right.peak, 60);
+  ASSERT_GT(left.peak, 60);
+  EXPECT_NEAR(right.peakX - middle, halfway, 4);
+  EXPECT_NEAR(middle - left.peakX, halfway, 4);
+
+  // A rougher ball: a dimmer, wider spot in the same place.
+  Spot rougher = spotOf(excessAlongTheMiddle(0.8, {1, 0, 1}));
+  EXPECT_GT(rougher.peak, 10);
+  EXPECT_LT(rougher.peak, right.peak / 2);
+  EXPECT_NEAR(rougher.peakX - middle, halfway, 6);
+  EXPECT_GT(rougher.halfWidth, right.halfWidth * 5 / 4) << right.halfWidth;
+}
+
 }  // namespace
 }  // namespace vorn::native
