@@ -480,6 +480,74 @@ TEST_F(EnvGlTest, MaterialBuildsDrawWhatTheSharedShaderDraws) {
   UnloadTexture(map);
 }
 
+// Floors and moss darken toward the walls their edge mask names: by up to 0.4 x occ^2, occ
+// rising over the last 0.18 of the tile toward a solid side and over 0.3 around a solid outer
+// corner. The same slab drawn with and without a bit gives the darkening pixel by pixel.
+TEST_F(EnvGlTest, FloorsAndMossTakeAContactShadowAlongTheirWalls) {
+  // 100 pixels per unit over the tile at the origin: pixel centres lie on (k + 0.5) / 100.
+  cam = {{0.5f, 10, 0.5f}, {0.5f, 0, 0.5f}, {0, 0, -1}, 2.4f, CAMERA_ORTHOGRAPHIC};
+  setVec3("bandFloor", {0.45f, 0.45f, 0.45f});  // a bright floor: small steps show
+  auto smooth = [](float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+  };
+  const float edgeOcc = smooth(0.82f, 1, 0.965f);                           // 0.035 from a side
+  const float cornerOcc = smooth(0.30f, 0, std::hypot(0.055f, 0.055f));  // near a corner
+  struct Case {
+    const char* side;
+    unsigned char bit;
+    Vector2 near, far;  // tile coordinates (x, z)
+    float occ;
+  } cases[] = {
+      {"south", 1, {0.505f, 0.965f}, {0.505f, 0.035f}, edgeOcc},
+      {"east", 2, {0.965f, 0.505f}, {0.035f, 0.505f}, edgeOcc},
+      {"north", 4, {0.505f, 0.035f}, {0.505f, 0.965f}, edgeOcc},
+      {"west", 8, {0.035f, 0.505f}, {0.965f, 0.505f}, edgeOcc},
+      {"south-east", 16, {0.945f, 0.945f}, {0.055f, 0.945f}, cornerOcc},
+      {"south-west", 32, {0.055f, 0.945f}, {0.945f, 0.945f}, cornerOcc},
+      {"north-east", 64, {0.945f, 0.055f}, {0.945f, 0.945f}, cornerOcc},
+      {"north-west", 128, {0.055f, 0.055f}, {0.055f, 0.945f}, cornerOcc},
+  };
+  auto slab = [&](int m, unsigned char mask, Vector2 uv) {
+    begin();
+    drawCube(m, {0.5f, 0.06f, 0.5f}, {1, 0.12f, 1}, {255, 77, mask, 255});
+    end();
+    Color c = at({uv.x, 0.12f, uv.y});
+    finish();
+    return c;
+  };
+  for (int m : {envFloor, envMoss}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m == envFloor ? "floor, " : "moss, ") + c.side);
+      Color bare = slab(m, 0, c.near);
+      ASSERT_GT(bare.g, 40);
+      float k = 1 - 0.4f * c.occ * c.occ;
+      Color want{static_cast<unsigned char>(std::lround(bare.r * k)),
+                 static_cast<unsigned char>(std::lround(bare.g * k)),
+                 static_cast<unsigned char>(std::lround(bare.b * k)), 255};
+      EXPECT_TRUE(colorNear(slab(m, c.bit, c.near), want, 2)) << "beside the wall";
+      EXPECT_TRUE(colorNear(slab(m, c.bit, c.far), slab(m, 0, c.far), 1)) << "across the tile";
+      EXPECT_TRUE(colorNear(slab(m, c.bit, {0.505f, 0.505f}), slab(m, 0, {0.505f, 0.505f}), 1))
+          << "in the middle";
+    }
+  }
+
+  // Walls take no contact shadow, whatever their blue byte holds.
+  env.setDepth(1);
+  setFloat("crackDensity", 0);
+  for (const Case& c : cases) {
+    auto wallTop = [&](unsigned char mask) {
+      begin();
+      drawCube(envWall, {0.5f, 0.55f, 0.5f}, {1, 1.1f, 1}, {255, 77, mask, 255});
+      end();
+      Color px = at({c.near.x, 1.1f, c.near.y});
+      finish();
+      return px;
+    };
+    EXPECT_TRUE(colorNear(wallTop(255), wallTop(0), 1)) << c.side;
+  }
+}
+
 TEST_F(EnvGlTest, FadedWallShowsWhatStandsBehind) {
   env.setDepth(1);
   auto sample = [&](unsigned char alpha) {
