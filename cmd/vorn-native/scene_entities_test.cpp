@@ -532,5 +532,59 @@ TEST_F(SceneEntitiesGlTest, FirstPersonArmOnlyWithAWeaponWithAModel) {
   EXPECT_GT(drawnPixels(), 20);
 }
 
+// Mid-swing the arm moves with the lunge and, on top of that, jabs forward along the view by
+// 0.4 of the lunge's reach, whichever way the lunge goes. Seen from above, the skin of the
+// forearm and hand (the turning blade aside) shifts by exactly that.
+TEST_F(SceneEntitiesGlTest, TheArmJabsAlongTheViewMidSwing) {
+  game::GameState gs = levelState({".....", ".....", ".....", "....."});
+  gs.Player.Position = {2, 2};
+  game::Item sword;
+  sword.Kind = game::ItemKindWeapon;
+  sword.Name = "Long Sword";
+  sword.Glyph = U')';
+  gs.Player.Inventory.setWeapon(gs.Player.Inventory.Add(sword));
+  firstPerson = true;
+  const double t0 = GetTime();
+  const double midSwing = t0 + lungeDur / 2;  // the lunge at its full reach of 0.4
+  constexpr float pxPerUnit = 120;
+  const Camera3D above{{2.7f, 10, 2.7f}, {2.7f, 0, 2.7f}, {0, 0, -1}, 2, CAMERA_ORTHOGRAPHIC};
+  auto skin = [](Color c) {
+    return c.r > 230 && c.g > 160 && c.b > 100 && c.b < 220 && c.r - c.b > 30;
+  };
+  auto skinBox = [&](const anim& an, float yaw) {
+    begin(above);
+    drawFirstPersonWeapon(r, gs, an, yaw, midSwing);
+    end();
+    gfxtest::PixelBox b = gfxtest::boxWhere(
+        0, 0, width, height, [&](int x, int y) { return skin(gfxtest::windowPixel(x, y)); });
+    finish();
+    return b;
+  };
+
+  struct Case {
+    const char* name;
+    float yaw;
+    game::Position target;
+    Vector2 shift;  // world (x, z)
+  } cases[] = {
+      {"facing south, striking east", 0, {3, 2}, {0.4f, 0.16f}},
+      {"facing east, striking south", 1.5707963f, {2, 3}, {0.16f, 0.4f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    anim still = newAnim(gs);
+    gfxtest::PixelBox atRest = skinBox(still, c.yaw);
+    anim striking = newAnim(gs);
+    striking.lunges.push_back(lunge{2, 2, c.target.X, c.target.Y, t0, false});
+    gfxtest::PixelBox swung = skinBox(striking, c.yaw);
+    ASSERT_GT(atRest.count, 200);
+    ASSERT_GT(swung.count, 200);
+    EXPECT_NEAR(swung.left - atRest.left, c.shift.x * pxPerUnit, 3);
+    EXPECT_NEAR(swung.right - atRest.right, c.shift.x * pxPerUnit, 3);
+    EXPECT_NEAR(swung.top - atRest.top, c.shift.y * pxPerUnit, 3);
+    EXPECT_NEAR(swung.bottom - atRest.bottom, c.shift.y * pxPerUnit, 3);
+  }
+}
+
 }  // namespace
 }  // namespace vorn::native
