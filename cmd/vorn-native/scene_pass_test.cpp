@@ -341,5 +341,69 @@ TEST_F(ScenePassGlTest, DrawsTheLevelAndEverythingOnIt) {
   }
 }
 
+// What lies over what: the torch glows (additive, writing no depth) come after the figures,
+// and the faded front walls (translucent, writing no depth) after everything, so both shine
+// or show over a monster instead of being painted over by it.
+TEST_F(ScenePassGlTest, GlowsAndFadedWallsLieOverTheFigures) {
+  // One row of room between two walls: the rat at (2, 1) under a torch on the wall to its
+  // north, the wall row to the south in front of the overhead camera and so faded.
+  game::GameState gs = levelState({"#######", "#.r@..#", "#######"});
+  game::Level& lvl = gs.CurrentLevel;
+  lvl.Seen = game::newBoolGrid(7, 3);
+  for (auto& row : lvl.Seen) row.assign(row.size(), true);
+  gs.visible = lvl.Seen;
+  ASSERT_EQ(lvl.Monsters.size(), 1u);
+  ASSERT_EQ(wallFadeSet(lvl, 3, 1).size(), 5u);
+  anim an = newAnim(gs);
+  // A rat that glows pure green whatever the light: nothing but what is drawn over it can
+  // add red or take green away.
+  models::Part body = testing::flatPart("box", {0.8, 0.5, 0.8}, "#000000", {0, 0.25, 0});
+  body.Emissive = "#00ff00";
+  models::ModelMap mons;
+  mons["rat"] = testing::modelOf({body});
+  const models::ModelMap& feats = models::Features();
+
+  auto frame = [&](Camera3D c, Vector3 look) {
+    cam = c;
+    BeginDrawing();
+    drawing = true;
+    drawScene(sceneFrame{.cam = cam,
+                         .r = r,
+                         .env = env,
+                         .view = viewTopDown,
+                         .now = 3.5,
+                         .lvl = lvl,
+                         .gs = gs,
+                         .an = an,
+                         .feats = feats,
+                         .monModels = mons,
+                         .nav = nav});
+    Color px = at(look);
+    finish();
+    return px;
+  };
+
+  // Straight down on the rat's back, just south of the torch's flame.
+  const Camera3D above{{3.5f, 10, 1.5f}, {3.5f, 0, 1.5f}, {0, 0, -1}, 5.4f, CAMERA_ORTHOGRAPHIC};
+  const Vector3 back{2.5f, 0.5f, 1.3f};
+  Color bare = frame(above, back);
+  EXPECT_TRUE(nearRGB(bare, Color{0, 255, 0, 255})) << "no torch: the rat's own green";
+  lvl.Torches.push_back({2, 0});
+  Color glowing = frame(above, back);
+  lvl.Torches.clear();
+  EXPECT_GT(glowing.r, 20) << "the torch's glow lies over the rat";
+  EXPECT_GT(glowing.b, 8);
+  EXPECT_EQ(glowing.g, 255);
+
+  // From the south and above, the faded wall row stands between the camera and the rat's
+  // south face: the rat shows through it, tinted by the stone (alpha 90 of 255 of wall).
+  const Camera3D fromSouth{{3.5f, 10, 7.5f}, {3.5f, 0, 1.5f}, {0, 1, 0}, 5.4f, CAMERA_ORTHOGRAPHIC};
+  const Vector3 southFace{2.3f, 0.25f, 1.9f};
+  Color throughWall = frame(fromSouth, southFace);
+  EXPECT_GT(throughWall.r, 8) << "the wall's stone over the rat";
+  EXPECT_LT(throughWall.g, 250);
+  EXPECT_GT(throughWall.g, 255 * (255 - fadedWallAlpha) / 255 - 4) << "the rat under the stone";
+}
+
 }  // namespace
 }  // namespace vorn::native
