@@ -391,18 +391,18 @@ TEST_F(ScenePassGlTest, GlowsAndFadedWallsLieOverTheFigures) {
   lvl.Torches.push_back({2, 0});
   Color glowing = frame(above, back);
   lvl.Torches.clear();
-  EXPECT_GT(glowing.r, 20) << "the torch's glow lies over the rat";
-  EXPECT_GT(glowing.b, 8);
-  EXPECT_EQ(glowing.g, 255);
+  EXPECT_GT(int(glowing.r), 20) << "the torch's glow lies over the rat";
+  EXPECT_GT(int(glowing.b), 8);
+  EXPECT_EQ(int(glowing.g), 255);
 
   // From the south and above, the faded wall row stands between the camera and the rat's
   // south face: the rat shows through it, tinted by the stone (alpha 90 of 255 of wall).
   const Camera3D fromSouth{{3.5f, 10, 7.5f}, {3.5f, 0, 1.5f}, {0, 1, 0}, 5.4f, CAMERA_ORTHOGRAPHIC};
   const Vector3 southFace{2.3f, 0.25f, 1.9f};
   Color throughWall = frame(fromSouth, southFace);
-  EXPECT_GT(throughWall.r, 8) << "the wall's stone over the rat";
-  EXPECT_LT(throughWall.g, 250);
-  EXPECT_GT(throughWall.g, 255 * (255 - fadedWallAlpha) / 255 - 4) << "the rat under the stone";
+  EXPECT_GT(int(throughWall.r), 8) << "the wall's stone over the rat";
+  EXPECT_LT(int(throughWall.g), 250);
+  EXPECT_GT(int(throughWall.g), 255 * (255 - fadedWallAlpha) / 255 - 4) << "the rat under the stone";
 }
 
 }  // namespace
