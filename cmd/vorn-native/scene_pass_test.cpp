@@ -169,6 +169,28 @@ class ScenePassGlTest : public testing::PartGlTest {
     PartGlTest::TearDown();
   }
 
+  // Draws one overhead-view frame of gs as c sees it and reads the pixel where `look` lands.
+  Color sceneAt(Camera3D c, game::GameState& gs, anim& an, double now,
+                const models::ModelMap& monModels, Vector3 look) {
+    cam = c;
+    BeginDrawing();
+    drawing = true;
+    drawScene(sceneFrame{.cam = cam,
+                         .r = r,
+                         .env = env,
+                         .view = viewTopDown,
+                         .now = now,
+                         .lvl = gs.CurrentLevel,
+                         .gs = gs,
+                         .an = an,
+                         .feats = models::Features(),
+                         .monModels = monModels,
+                         .nav = nav});
+    Color px = at(look);
+    finish();
+    return px;
+  }
+
   int uniformInt(unsigned prog, const char* name) {
     int v = -1;
     glGetUniformiv(prog, glGetUniformLocation(prog, name), &v);
@@ -234,29 +256,11 @@ TEST_F(ScenePassGlTest, CastersAreExploredWallsAndFigures) {
 TEST_F(ScenePassGlTest, ThrownItemAppearsOnItsCellOnlyAfterTheFlight) {
   game::GameState gs = levelState({"#######", "#.....#", "#.@...#", "#.....#", "#######"});
   game::updateFOV(gs);
-  const models::ModelMap& feats = models::Features();
   const Vector3 landing{4.5f, 0.1f, 2.5f};
   const double t0 = GetTime();
 
-  auto frameAt = [&](anim& an, double now) {
-    cam = Camera3D{{3.5f, 10, 2.5f}, {3.5f, 0, 2.5f}, {0, 0, -1}, 5.4f, CAMERA_ORTHOGRAPHIC};
-    BeginDrawing();
-    drawing = true;
-    drawScene(sceneFrame{.cam = cam,
-                         .r = r,
-                         .env = env,
-                         .view = viewTopDown,
-                         .now = now,
-                         .lvl = gs.CurrentLevel,
-                         .gs = gs,
-                         .an = an,
-                         .feats = feats,
-                         .monModels = {},
-                         .nav = nav});
-    Color c = at(landing);
-    finish();
-    return c;
-  };
+  const Camera3D above{{3.5f, 10, 2.5f}, {3.5f, 0, 2.5f}, {0, 0, -1}, 5.4f, CAMERA_ORTHOGRAPHIC};
+  auto frameAt = [&](anim& an, double now) { return sceneAt(above, gs, an, now, {}, landing); };
 
   anim an = newAnim(gs);
   const Color bare = frameAt(an, t0);
@@ -361,27 +365,7 @@ TEST_F(ScenePassGlTest, GlowsAndFadedWallsLieOverTheFigures) {
   body.Emissive = "#00ff00";
   models::ModelMap mons;
   mons["rat"] = testing::modelOf({body});
-  const models::ModelMap& feats = models::Features();
-
-  auto frame = [&](Camera3D c, Vector3 look) {
-    cam = c;
-    BeginDrawing();
-    drawing = true;
-    drawScene(sceneFrame{.cam = cam,
-                         .r = r,
-                         .env = env,
-                         .view = viewTopDown,
-                         .now = 3.5,
-                         .lvl = lvl,
-                         .gs = gs,
-                         .an = an,
-                         .feats = feats,
-                         .monModels = mons,
-                         .nav = nav});
-    Color px = at(look);
-    finish();
-    return px;
-  };
+  auto frame = [&](Camera3D c, Vector3 look) { return sceneAt(c, gs, an, 3.5, mons, look); };
 
   // Straight down on the rat's back, just south of the torch's flame.
   const Camera3D above{{3.5f, 10, 1.5f}, {3.5f, 0, 1.5f}, {0, 0, -1}, 5.4f, CAMERA_ORTHOGRAPHIC};
