@@ -345,10 +345,10 @@ TEST_F(ScenePassGlTest, DrawsTheLevelAndEverythingOnIt) {
   }
 }
 
-// What lies over what: the torch glows (additive, writing no depth) come after the figures,
-// and the faded front walls (translucent, writing no depth) after everything, so both shine
-// or show over a monster instead of being painted over by it.
-TEST_F(ScenePassGlTest, GlowsAndFadedWallsLieOverTheFigures) {
+// What lies over what: the figures come after the stone, the torch glows (additive, writing
+// no depth) after the figures, and the faded front walls (translucent, writing no depth) after
+// everything, so each shines or shows over what is behind it instead of being painted over.
+TEST_F(ScenePassGlTest, EachLayerLiesOverWhatIsBehindIt) {
   // One row of room between two walls: the rat at (2, 1) under a torch on the wall to its
   // north, the wall row to the south in front of the overhead camera and so faded.
   game::GameState gs = levelState({"#######", "#.r@..#", "#######"});
@@ -387,6 +387,17 @@ TEST_F(ScenePassGlTest, GlowsAndFadedWallsLieOverTheFigures) {
   EXPECT_GT(int(throughWall.r), 8) << "the wall's stone over the rat";
   EXPECT_LT(int(throughWall.g), 250);
   EXPECT_GT(int(throughWall.g), 255 * (255 - fadedWallAlpha) / 255 - 4) << "the rat under the stone";
+
+  // The figures come after the stone: a see-through rat (half opaque, writing no depth) is
+  // blended over the floor beneath it rather than painted over by the floor.
+  body.Opacity = 0.5;
+  mons["rat"] = testing::modelOf({body});
+  const Vector3 middle{2.5f, 0.5f, 1.5f};
+  Color ghost = frame(above, middle);
+  Color floorOnly = sceneAt(above, gs, an, 3.5, {}, {middle.x, 0.12f, middle.z});
+  EXPECT_NEAR(int(ghost.r), int(floorOnly.r) / 2, 3);
+  EXPECT_NEAR(int(ghost.g), (255 + int(floorOnly.g)) / 2, 3);
+  EXPECT_NEAR(int(ghost.b), int(floorOnly.b) / 2, 3);
 }
 
 }  // namespace
