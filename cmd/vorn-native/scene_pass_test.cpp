@@ -386,7 +386,8 @@ TEST_F(ScenePassGlTest, EachLayerLiesOverWhatIsBehindIt) {
   Color throughWall = frame(fromSouth, southFace);
   EXPECT_GT(int(throughWall.r), 8) << "the wall's stone over the rat";
   EXPECT_LT(int(throughWall.g), 250);
-  EXPECT_GT(int(throughWall.g), 255 * (255 - fadedWallAlpha) / 255 - 4) << "the rat under the stone";
+  EXPECT_GT(int(throughWall.g), 255 * (255 - fadedWallAlpha) / 255 - 4)
+      << "the rat under the stone";
 
   // The figures come after the stone: a see-through rat (half opaque, writing no depth) is
   // blended over the floor beneath it rather than painted over by the floor.

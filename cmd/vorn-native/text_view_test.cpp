@@ -412,7 +412,8 @@ TEST_F(TextViewGL, ReleaseFreesWhatExistsAndIsSafeWhenNothingWasShown) {
 // it into the window rectangle (x, y, w, h) over black, as the bloom target is drawn.
 void drawThroughTube(const std::vector<Color>& texels, int w, int h, int x, int y) {
   std::vector<Color> copy = texels;
-  Texture2D tex = LoadTextureFromImage(Image{copy.data(), w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
+  Texture2D tex =
+      LoadTextureFromImage(Image{copy.data(), w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
   ASSERT_NE(tex.id, 0u);
   SetTextureFilter(tex, TEXTURE_FILTER_BILINEAR);
   Shader crt = crtShader();
@@ -568,7 +569,8 @@ TEST_F(TextViewGL, TheChinCarriesTheBadgeThePowerButtonAndTheLed) {
       {"button body", 1034, 723, {181, 179, 167, 255}},
       {"button shade below", 1034, 729, {92, 90, 81, 255}},
       {"LED", 996, 719, {90, 200, 90, 255}},
-      {"LED socket under the glow", 994, 714, testing::blended({60, 90, 55, 100}, {88, 86, 78, 255})},
+      {"LED socket under the glow", 994, 714,
+       testing::blended({60, 90, 55, 100}, {88, 86, 78, 255})},
       {"LED glow on the case", 1000, 718, testing::blended({60, 90, 55, 100}, caseAt(718, 760))},
       {"case between LED and badge", 800, 718, caseAt(718, 760)},
   };
