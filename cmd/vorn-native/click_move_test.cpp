@@ -374,7 +374,7 @@ TEST_F(ClickMoveWindow, HoverRingAndPathMarks) {
     BeginDrawing();
     ClearBackground(BLACK);
     BeginMode3D(down);
-    drawMouseHover(gs, gs.CurrentLevel, c.hover, nav);
+    drawMouseHover(gs, gs.CurrentLevel, c.hover, nav.path);
     EndMode3D();
     const float cx = c.hover.X + 0.5f, cz = c.hover.Y + 0.5f;
     EXPECT_TRUE(gfxtest::near(px(cx, cz - 0.42f), blended(c.ring)))
@@ -392,7 +392,7 @@ TEST_F(ClickMoveWindow, HoverRingAndPathMarks) {
   BeginDrawing();
   ClearBackground(BLACK);
   BeginMode3D(down);
-  drawMouseHover(gs, gs.CurrentLevel, {-1, -1}, nav);
+  drawMouseHover(gs, gs.CurrentLevel, {-1, -1}, nav.path);
   EndMode3D();
   EXPECT_TRUE(gfxtest::near(px(8.5f, 1.5f), blended(pathMarkColour)));
   EXPECT_TRUE(gfxtest::near(px(5.5f, 2.5f - 0.42f), {0, 0, 0, 255}));

@@ -8,15 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "views.h"
-
 namespace vorn::native {
 
 namespace {
-
-// The horizontal angle and aspect the crawler camera starts from.
-constexpr double startHFov = 100;
-constexpr double startAspect = 16.0 / 9.0;
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -285,11 +279,6 @@ runMode chooseMode(const flagValues& f) {
   return runModeGame;
 }
 
-bool envSwitchOn(const char* value) { return value != nullptr && std::string_view(value) == "1"; }
-
-// Defined in this order, so they are initialised in this order.
-float crawlerFovy = hfovToVfov(startHFov, startAspect);
 const bool roamLiveArmed = envSwitchOn(std::getenv("VORN_ROAM"));
-const std::map<std::string, std::string> monsterModelKey = {{"stone golem", "vault guardian"}};
 
 }  // namespace vorn::native

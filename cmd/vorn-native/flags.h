@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "scene_values.h"
+
 namespace vorn::native {
 
 // The parsed flags; every default is the zero value.
@@ -69,22 +71,9 @@ std::string usageText(const std::string& program);
 enum runMode { runModeGallery, runModeEditor, runModeShadowTest, runModeShadowScene, runModeGame };
 runMode chooseMode(const flagValues& f);
 
-// ----- program-wide values, initialised once before main, in this order -----
-
-// The vertical field of view (degrees) of the crawler camera: the angle that a 100 degree
-// horizontal view covers at a 16:9 aspect (about 67.6727). The settings' field of view
-// replaces it once the window is open.
-extern float crawlerFovy;
+// ----- a program-wide value, initialised once before main -----
 
 // Real-time movement in the Roam view: VORN_ROAM held exactly "1" at start-up.
 extern const bool roamLiveArmed;
-
-// Monster names drawn with another model than their own name: "stone golem" uses
-// "vault guardian". Any other name is its own model key.
-extern const std::map<std::string, std::string> monsterModelKey;
-
-// Whether an environment value arms a switch: only the one-character text "1" does (unset,
-// empty, "true", "01", " 1" do not).
-bool envSwitchOn(const char* value);
 
 }  // namespace vorn::native

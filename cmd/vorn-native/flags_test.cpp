@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "play_views.h"
+
 namespace vorn::native {
 namespace {
 

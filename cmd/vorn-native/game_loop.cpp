@@ -265,7 +265,7 @@ void scene(gameLoop& lp) {
       .crawlerYaw = lp.crawlerYaw,
       .roamYaw = lp.roamYaw,
       .hover = lp.hoverTile,
-      .nav = lp.nav,
+      .navPath = lp.nav.path,
   });
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dungeon_draw.h"
-#include "flags.h"
+#include "scene_values.h"
 #include "game/fov.h"
 #include "game/level.h"
 #include "models/catalogue.h"

@@ -11,7 +11,7 @@
 #include "game/state.h"
 #include "models/catalogue.h"
 #include "part_gl_fixture.h"
-#include "views.h"
+#include "play_views.h"
 #include "views_testing.h"
 
 namespace vorn::native {

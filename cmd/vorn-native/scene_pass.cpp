@@ -86,7 +86,7 @@ void drawScene(const sceneFrame& f) {
     drawFirstPersonWeapon(r, f.gs, f.an, f.view == viewRoam ? f.roamYaw : f.crawlerYaw, f.now);
   }
   drawTorchGlows(lvl, f.now);
-  drawMouseHover(f.gs, lvl, f.hover, f.nav);
+  drawMouseHover(f.gs, lvl, f.hover, f.navPath);
   drawFadedWalls(env, faded);
 
   EndMode3D();

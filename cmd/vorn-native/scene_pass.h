@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "anim.h"
-#include "click_move.h"
+#include "click_marks.h"
 #include "env_shader.h"
 #include "game/level.h"
 #include "game/position.h"
@@ -18,7 +18,7 @@
 #include "gfx/gfx.h"
 #include "models/model.h"
 #include "part_renderer.h"
-#include "views.h"
+#include "play_views.h"
 
 namespace vorn::native {
 
@@ -39,7 +39,7 @@ struct sceneFrame {
   float crawlerYaw = 0;
   float roamYaw = 0;
   game::Position hover{-1, -1};  // the cell under the mouse, (-1, -1) for none
-  const mouseNav& nav;
+  const std::vector<game::Position>& navPath;  // the click-to-move walk still to go
 };
 
 // The carried light of the first-person views hangs this high over the displayed player

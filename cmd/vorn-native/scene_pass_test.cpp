@@ -155,7 +155,7 @@ using testing::nearRGB;
 class ScenePassGlTest : public testing::PartGlTest {
  protected:
   envShader env;
-  mouseNav nav;
+  std::vector<game::Position> navPath;
 
   void SetUp() override {
     PartGlTest::SetUp();
@@ -252,7 +252,7 @@ TEST_F(ScenePassGlTest, ThrownItemAppearsOnItsCellOnlyAfterTheFlight) {
                          .an = an,
                          .feats = feats,
                          .monModels = {},
-                         .nav = nav});
+                         .navPath = navPath});
     Color c = at(landing);
     finish();
     return c;
@@ -318,7 +318,7 @@ TEST_F(ScenePassGlTest, DrawsTheLevelAndEverythingOnIt) {
                  .crawlerYaw = 0,
                  .roamYaw = 0,
                  .hover = {-1, -1},
-                 .nav = nav};
+                 .navPath = navPath};
     BeginDrawing();
     drawing = true;
     drawScene(f);

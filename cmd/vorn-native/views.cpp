@@ -20,17 +20,6 @@ constexpr float wrapReduceAbove = 1000;
 
 }  // namespace
 
-viewMode viewMode::next() const { return {((v + 1) % 4 + 4) % 4}; }
-
-std::string viewMode::label() const {
-  if (v == viewText.v) return "Text";
-  if (v == viewCrawler.v) return "Crawler";
-  if (v == viewRoam.v) return "Roam";
-  return "Top-down";
-}
-
-bool viewMode::firstPersonView() const { return v == viewCrawler.v || v == viewRoam.v; }
-
 float heading::yaw() const {
   return static_cast<float>(std::atan2(static_cast<double>(dx()), static_cast<double>(dz())));
 }
@@ -40,11 +29,6 @@ heading heading::rotated(int64_t n) const { return {(((d + n) % 8) + 8) % 8}; }
 char32_t heading::worldRune() const { return headings[rotated(0).d].rune; }
 int64_t heading::dx() const { return headings[rotated(0).d].dx; }
 int64_t heading::dz() const { return headings[rotated(0).d].dz; }
-
-float hfovToVfov(double hfovDeg, double aspect) {
-  const double pid = std::numbers::pi;
-  return static_cast<float>(2 * std::atan(std::tan(hfovDeg * pid / 180 / 2) / aspect) * 180 / pid);
-}
 
 void setFOV(int64_t hfovDeg) {
   const int w = GetScreenWidth();
@@ -106,16 +90,6 @@ crawlerMove crawlerStep(char32_t mk, heading facing, bool strafe) {
     default:
       return {};
   }
-}
-
-Camera3D crawlerCamPitch(float px, float pz, float yaw, float extraDown) {
-  Camera3D cam{};
-  cam.position = {px, crawlerEyeHeight, pz};
-  cam.target = {px + std::sin(yaw), crawlerLookHeight - extraDown, pz + std::cos(yaw)};
-  cam.up = {0, 1, 0};
-  cam.fovy = crawlerFovy;
-  cam.projection = CAMERA_PERSPECTIVE;
-  return cam;
 }
 
 tileColour minimapTileColor(uint8_t kind) {

@@ -14,27 +14,9 @@
 
 #include "game/state.h"
 #include "gfx/gfx.h"
+#include "play_views.h"
 
 namespace vorn::native {
-
-// Which view shows the play screen. F4 steps through them in this order.
-struct viewMode {
-  int64_t v = 0;
-
-  // The view after this one: top-down, text, crawler, Roam, then top-down again.
-  viewMode next() const;
-  // "Top-down", "Text", "Crawler" or "Roam"; any unknown value reads "Top-down".
-  std::string label() const;
-  // The crawler and Roam views look through the player's eyes.
-  bool firstPersonView() const;
-
-  bool operator==(const viewMode&) const = default;
-};
-
-inline constexpr viewMode viewTopDown{0};
-inline constexpr viewMode viewText{1};
-inline constexpr viewMode viewCrawler{2};
-inline constexpr viewMode viewRoam{3};
 
 // One row of the headings table: the step on the map (x east, z = map row south) and the
 // controller's move letter for it.
@@ -76,11 +58,7 @@ inline constexpr heading dirSW{5};
 inline constexpr heading dirW{6};
 inline constexpr heading dirNW{7};
 
-// The vertical angle (degrees) that shows hfovDeg degrees horizontally at the given
-// width-to-height aspect.
-float hfovToVfov(double hfovDeg, double aspect);
-
-// Sets crawlerFovy (flags.h) so that the current window shows hfovDeg degrees across; a
+// Sets crawlerFovy (play_views.h) so that the current window shows hfovDeg degrees across; a
 // window with no height counts as 16:9.
 void setFOV(int64_t hfovDeg);
 
@@ -114,12 +92,6 @@ struct crawlerMove {
 // to the front-left, front-right, back-left and back-right of the facing.
 crawlerMove crawlerStep(char32_t mk, heading facing, bool strafe);
 
-// The crawler's eye: one unit above the floor at (px, pz), looking one cell ahead along
-// yaw, 0.12 below the horizontal and extraDown lower still; fovy crawlerFovy.
-Camera3D crawlerCamPitch(float px, float pz, float yaw, float extraDown);
-
-inline constexpr float crawlerEyeHeight = 1.0f;
-inline constexpr float crawlerLookHeight = 0.88f;
 // How far the first-person cameras tilt down when a low creature stands in front.
 inline constexpr float lowCreatureTilt = 0.16f;
 
