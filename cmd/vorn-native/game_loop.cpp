@@ -19,7 +19,7 @@
 #include "overlays.h"
 #include "play_input.h"
 #include "player_name.h"
-#include "run_modes.h"
+#include "run_game.h"
 #include "scene_entities.h"
 #include "scene_pass.h"
 #include "settings_overlay.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flags.h"
+#include "run_game.h"
 #include "run_modes.h"
 
 int main(int argc, char** argv) {

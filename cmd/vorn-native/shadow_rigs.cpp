@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "data_dir.h"
 #include "dungeon_draw.h"
 #include "game/monster.h"
+#include "game/state.h"
 #include "models/catalogue.h"
 #include "part_draw.h"
 #include "run_modes.h"
@@ -396,7 +396,7 @@ void endShadowScene(shadowSceneMode& m) {
 }
 
 void runShadowScene() {
-  std::unique_ptr<shadowSceneMode> m = startShadowScene(debugGameAtDepth(1));
+  std::unique_ptr<shadowSceneMode> m = startShadowScene(game::NewGameState());
   while (!WindowShouldClose()) shadowSceneFrame(*m);
   endShadowScene(*m);
 }
