@@ -1,7 +1,8 @@
 # vorn_module(NAME [DEPS target...] [PRIVATE_DEPS target...] [TEST_DEPS target...] [TEST_LABELS label...])
 #
 # One library target `vorn_NAME` per module folder: every .cpp in the folder except the
-# *_test.cpp files, public headers under include/. The *_test.cpp files beside them form
+# *_test.cpp files, public headers under include/ (the only headers other targets reach,
+# and only by linking it); private headers stay beside the sources. The *_test.cpp files beside them form
 # one GoogleTest executable `NAME_tests`, registered with CTest test by test.
 function(vorn_module name)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
@@ -19,16 +20,29 @@ function(vorn_module name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE vorn_${name} ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    # One label per test: gtest_discover_tests flattens a list of labels into separate
-    # properties, so a module's tests carry its TEST_LABELS (e.g. `gl`) or else its name.
+    # A module's tests carry its TEST_LABELS (e.g. `gl`) or else its name.
     set(label ${name})
     if(M_TEST_LABELS)
       set(label ${M_TEST_LABELS})
     endif()
-    gtest_discover_tests(${name}_tests
-      DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${name}."
-      PROPERTIES LABELS ${label} ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    list(LENGTH label labelCount)
+    if(labelCount EQUAL 1)
+      gtest_discover_tests(${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${name}."
+        PROPERTIES LABELS ${label} ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    else()
+      # gtest_discover_tests spreads a list-valued property into separate words, so several
+      # labels are set by a script that CTest reads after the discovered tests.
+      gtest_discover_tests(${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${name}."
+        TEST_LIST ${name}_tests_found
+        PROPERTIES ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_labels.cmake
+        "foreach(t IN LISTS ${name}_tests_found)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label}\")\nendforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_labels.cmake)
+    endif()
   endif()
 endfunction()
 

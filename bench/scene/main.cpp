@@ -14,18 +14,18 @@
 #include <functional>
 #include <vector>
 
-#include "anim.h"
-#include "dungeon_draw.h"
-#include "env_shader.h"
+#include "scene/anim.h"
+#include "scene/dungeon_draw.h"
+#include "scene/env_shader.h"
 #include "game/fov.h"
 #include "game/stairs.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "models/catalogue.h"
-#include "part_renderer.h"
-#include "scene_entities.h"
-#include "scene_pass.h"
-#include "views.h"
+#include "parts/part_renderer.h"
+#include "scene/scene_entities.h"
+#include "scene/scene_pass.h"
+#include "shell/views.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 #include "embed/native_store.h"
 

@@ -1,5 +1,5 @@
 // The interface font and its helpers, drawn in a real window and read back.
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 #include <gtest/gtest.h>
 

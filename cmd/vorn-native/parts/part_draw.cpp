@@ -1,5 +1,5 @@
 // Drawing part-based models with the part renderer.
-#include "part_draw.h"
+#include "parts/part_draw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Part drawing: the geometry helpers as numbers, and placement, passes, tints, materials
 // and shapes as pixels read back from a window.
-#include "part_draw.h"
+#include "parts/part_draw.h"
 
 #include <gtest/gtest.h>
 

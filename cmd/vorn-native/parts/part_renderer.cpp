@@ -1,5 +1,5 @@
 // The part shader, the renderer's per-frame uniforms and its mesh cache.
-#include "part_renderer.h"
+#include "parts/part_renderer.h"
 
 #include <algorithm>
 #include <cmath>

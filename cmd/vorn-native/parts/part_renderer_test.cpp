@@ -1,6 +1,6 @@
 // The part renderer: its mesh cache and generators, the shader swap of the depth pass, the
 // torch selection, and the part shader's lighting read back from drawn pixels.
-#include "part_renderer.h"
+#include "parts/part_renderer.h"
 
 #include <gtest/gtest.h>
 

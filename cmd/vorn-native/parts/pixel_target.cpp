@@ -1,4 +1,4 @@
-#include "pixel_target.h"
+#include "parts/pixel_target.h"
 
 namespace vorn::native {
 

@@ -1,4 +1,4 @@
-#include "pixel_target.h"
+#include "parts/pixel_target.h"
 
 #include <gtest/gtest.h>
 

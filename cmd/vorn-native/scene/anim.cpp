@@ -1,4 +1,4 @@
-#include "anim.h"
+#include "scene/anim.h"
 
 #include <algorithm>
 #include <cmath>

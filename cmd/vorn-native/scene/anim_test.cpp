@@ -1,5 +1,5 @@
 // The turn animation under a test's own clock: every call takes "now" explicitly.
-#include "anim.h"
+#include "scene/anim.h"
 
 #include <gtest/gtest.h>
 

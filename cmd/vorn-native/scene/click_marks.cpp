@@ -1,4 +1,4 @@
-#include "click_marks.h"
+#include "scene/click_marks.h"
 
 #include "game/fov.h"
 #include "game/monster.h"

@@ -1,5 +1,5 @@
 // Dungeon drawing: stone cubes, feature models, doors, wall torches, flames and faded walls.
-#include "dungeon_draw.h"
+#include "scene/dungeon_draw.h"
 
 #include <cmath>
 #include <numbers>
@@ -7,7 +7,7 @@
 
 #include "game/fov.h"
 #include "models/catalogue.h"
-#include "part_draw.h"
+#include "parts/part_draw.h"
 
 namespace vorn::native {
 

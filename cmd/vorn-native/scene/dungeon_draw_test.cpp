@@ -1,6 +1,6 @@
 // Dungeon drawing: edge masks, door and torch placement, the faded front walls, the
 // brightness of explored cells, the cubes of the stone pass, and a level on screen.
-#include "dungeon_draw.h"
+#include "scene/dungeon_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "anim.h"
+#include "scene/anim.h"
 #include "gfx/gfx.h"
 #include "gfx_testing.h"
 #include "level_testing.h"
 #include "models/catalogue.h"
-#include "part_renderer.h"
+#include "parts/part_renderer.h"
 
 namespace vorn::native {
 namespace {

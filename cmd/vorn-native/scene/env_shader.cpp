@@ -1,5 +1,5 @@
 // The environment shader, its per-frame uniforms and the wall-texture parameter file.
-#include "env_shader.h"
+#include "scene/env_shader.h"
 
 #include <algorithm>
 #include <array>

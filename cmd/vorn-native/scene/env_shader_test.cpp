@@ -1,7 +1,7 @@
 // The wall-texture parameter file, the depth bands, and the environment shader on screen:
 // its uniforms, the depth colours of built walls and floors, lava's own light, torch slots,
 // the shadow map and translucent faded walls.
-#include "env_shader.h"
+#include "scene/env_shader.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "play_views.h"
+#include "scene/play_views.h"
 
 #include <cmath>
 #include <numbers>

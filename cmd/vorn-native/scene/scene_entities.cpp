@@ -1,5 +1,5 @@
 // Items, monsters, the player and the short-lived effects of the 3D scene.
-#include "scene_entities.h"
+#include "scene/scene_entities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include <optional>
 #include <string_view>
 
-#include "dungeon_draw.h"
-#include "scene_values.h"
+#include "scene/dungeon_draw.h"
+#include "scene/scene_values.h"
 #include "game/fov.h"
 #include "game/level.h"
 #include "models/catalogue.h"
 #include "models/names.h"
-#include "part_draw.h"
+#include "parts/part_draw.h"
 
 namespace vorn::native {
 

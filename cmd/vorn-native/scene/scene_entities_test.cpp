@@ -1,4 +1,4 @@
-#include "scene_entities.h"
+#include "scene/scene_entities.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "dungeon_draw.h"
+#include "scene/dungeon_draw.h"
 #include "game/fov.h"
 #include "game/state.h"
 #include "models/catalogue.h"
 #include "part_gl_fixture.h"
-#include "play_views.h"
+#include "scene/play_views.h"
 #include "views_testing.h"
 
 namespace vorn::native {

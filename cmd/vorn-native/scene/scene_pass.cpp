@@ -1,8 +1,8 @@
 // The scene pass of the 3D play view.
-#include "scene_pass.h"
+#include "scene/scene_pass.h"
 
-#include "dungeon_draw.h"
-#include "scene_entities.h"
+#include "scene/dungeon_draw.h"
+#include "scene/scene_entities.h"
 
 namespace vorn::native {
 

@@ -1,4 +1,4 @@
-#include "scene_pass.h"
+#include "scene/scene_pass.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dungeon_draw.h"
+#include "scene/dungeon_draw.h"
 #include "game/fov.h"
 #include "game/state.h"
 #include "models/catalogue.h"

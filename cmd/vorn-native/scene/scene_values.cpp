@@ -1,4 +1,4 @@
-#include "scene_values.h"
+#include "scene/scene_values.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "shadow_mapper.h"
+#include "scene/shadow_mapper.h"
 
 namespace vorn::native {
 

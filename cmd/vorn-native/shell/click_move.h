@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "click_marks.h"
+#include "scene/click_marks.h"
 #include "game/level.h"
 #include "game/position.h"
 #include "game/state.h"

@@ -1,6 +1,6 @@
 #include "dialogs.h"
 
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

@@ -1,4 +1,4 @@
-#include "flags.h"
+#include "shell/flags.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "flags.h"
+#include "shell/flags.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "play_views.h"
+#include "scene/play_views.h"
 
 namespace vorn::native {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "data_dir.h"
 #include "dialogs.h"
-#include "dungeon_draw.h"
-#include "flags.h"
+#include "scene/dungeon_draw.h"
+#include "shell/flags.h"
 #include "game/log.h"
 #include "game/monster.h"
 #include "game/prefs.h"
@@ -19,13 +19,13 @@
 #include "overlays.h"
 #include "play_input.h"
 #include "player_name.h"
-#include "run_game.h"
-#include "scene_entities.h"
-#include "scene_pass.h"
+#include "shell/run_game.h"
+#include "scene/scene_entities.h"
+#include "scene/scene_pass.h"
 #include "settings_overlay.h"
-#include "text_view.h"
+#include "textview/text_view.h"
 #include "title_screen.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

@@ -15,20 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "anim.h"
+#include "scene/anim.h"
 #include "audio_player.h"
 #include "click_move.h"
-#include "env_shader.h"
+#include "scene/env_shader.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "models/catalogue.h"
-#include "part_renderer.h"
-#include "pixel_target.h"
+#include "parts/part_renderer.h"
+#include "parts/pixel_target.h"
 #include "roam_view.h"
 #include "settings.h"
-#include "shadow_mapper.h"
+#include "scene/shadow_mapper.h"
 #include "ui/controller.h"
-#include "views.h"
+#include "shell/views.h"
 
 namespace vorn::native {
 

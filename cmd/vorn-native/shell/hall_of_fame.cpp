@@ -6,7 +6,7 @@
 #include "data_dir.h"
 #include "player_name.h"
 #include "text_format.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

@@ -6,7 +6,7 @@
 #include "game/item.h"
 #include "game/log.h"
 #include "text_format.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

@@ -7,7 +7,7 @@
 #include "game/scoreboard.h"
 #include "hud.h"
 #include "text_format.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

@@ -11,7 +11,7 @@
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "ui/controller.h"
-#include "views.h"
+#include "shell/views.h"
 
 namespace vorn::native {
 

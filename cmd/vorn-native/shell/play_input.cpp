@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data_dir.h"
-#include "flags.h"
+#include "shell/flags.h"
 #include "game/ground.h"
 #include "game/level.h"
 #include "game/log.h"

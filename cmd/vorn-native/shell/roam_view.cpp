@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flags.h"
+#include "shell/flags.h"
 #include "game/fov.h"
 #include "game/level.h"
 #include "game/monster.h"

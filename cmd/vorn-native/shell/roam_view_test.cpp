@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flags.h"
+#include "shell/flags.h"
 #include "game/level.h"
 #include "game/log.h"
 #include "title_screen.h"

@@ -9,7 +9,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx_testing.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native::testing {
 

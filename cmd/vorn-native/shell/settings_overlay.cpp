@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gfx/gfx.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

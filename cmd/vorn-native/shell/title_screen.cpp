@@ -5,7 +5,7 @@
 
 #include "embed/native_store.h"
 #include "game/state.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

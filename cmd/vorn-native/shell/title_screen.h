@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gfx/gfx.h"
-#include "views.h"
+#include "shell/views.h"
 
 namespace vorn::native {
 

@@ -1,10 +1,10 @@
-#include "views.h"
+#include "shell/views.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "flags.h"
+#include "shell/flags.h"
 #include "game/fov.h"
 
 namespace vorn::native {

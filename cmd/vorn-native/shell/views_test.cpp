@@ -1,11 +1,11 @@
-#include "views.h"
+#include "shell/views.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "flags.h"
+#include "shell/flags.h"
 #include "game/fov.h"
 #include "ui/controller.h"
 #include "views_testing.h"

@@ -10,8 +10,8 @@
 #include "gfx/gfx.h"
 #include "gfx_testing.h"
 #include "models/model.h"
-#include "part_draw.h"
-#include "part_renderer.h"
+#include "parts/part_draw.h"
+#include "parts/part_renderer.h"
 
 namespace vorn::native::testing {
 

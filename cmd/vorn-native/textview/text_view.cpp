@@ -1,10 +1,10 @@
-#include "text_view.h"
+#include "textview/text_view.h"
 
 #include <algorithm>
 #include <string>
 
 #include "render/frame.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

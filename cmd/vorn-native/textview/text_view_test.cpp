@@ -1,6 +1,6 @@
 // The text view: the frame read back into cells, the monitor's layout, and whole frames drawn
 // in a real window and read back.
-#include "text_view.h"
+#include "textview/text_view.h"
 
 #include <epoxy/gl.h>
 #include <GLFW/glfw3.h>
@@ -11,7 +11,7 @@
 #include "game/state.h"
 #include "gfx_testing.h"
 #include "render/frame.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 namespace {

@@ -9,8 +9,8 @@
 #include "editor_input.h"
 #include "editor_state.h"
 #include "models/names.h"
-#include "part_draw.h"
-#include "ui_text.h"
+#include "parts/part_draw.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

@@ -11,11 +11,11 @@
 #include "editor_state.h"
 #include "editor_testing.h"
 #include "editor_texture.h"
-#include "env_shader.h"
+#include "scene/env_shader.h"
 #include "models/catalogue.h"
-#include "part_draw.h"
-#include "part_renderer.h"
-#include "run_modes.h"
+#include "parts/part_draw.h"
+#include "parts/part_renderer.h"
+#include "tools/run_modes.h"
 
 namespace vorn::native {
 namespace {

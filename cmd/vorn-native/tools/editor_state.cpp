@@ -8,9 +8,9 @@
 #include "editor_fields.h"
 #include "editor_input.h"
 #include "editor_texture.h"
-#include "part_draw.h"
-#include "run_modes.h"
-#include "ui_text.h"
+#include "parts/part_draw.h"
+#include "tools/run_modes.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

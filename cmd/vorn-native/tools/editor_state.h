@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "env_shader.h"
+#include "scene/env_shader.h"
 #include "gfx/gfx.h"
 #include "models/catalogue.h"
 #include "models/model.h"
-#include "part_renderer.h"
+#include "parts/part_renderer.h"
 
 namespace vorn::native {
 

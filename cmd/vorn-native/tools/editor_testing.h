@@ -18,7 +18,7 @@
 #include "gfx_testing.h"
 #include "models/model.h"
 #include "temp_home.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native::testing {
 

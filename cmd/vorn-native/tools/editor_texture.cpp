@@ -6,9 +6,9 @@
 #include "editor_draw.h"
 #include "editor_input.h"
 #include "editor_state.h"
-#include "env_shader.h"
+#include "scene/env_shader.h"
 #include "game/file_io.h"
-#include "ui_text.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

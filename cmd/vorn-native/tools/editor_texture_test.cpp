@@ -9,7 +9,7 @@
 #include "editor_input.h"
 #include "editor_state.h"
 #include "editor_testing.h"
-#include "env_shader.h"
+#include "scene/env_shader.h"
 
 namespace vorn::native {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "models/catalogue.h"
-#include "part_draw.h"
-#include "run_modes.h"
-#include "ui_text.h"
+#include "parts/part_draw.h"
+#include "tools/run_modes.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 namespace {

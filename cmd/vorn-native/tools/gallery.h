@@ -18,7 +18,7 @@
 
 #include "gfx/gfx.h"
 #include "models/model.h"
-#include "part_renderer.h"
+#include "parts/part_renderer.h"
 
 namespace vorn::native {
 

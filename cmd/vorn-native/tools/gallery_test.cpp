@@ -12,7 +12,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx_testing.h"
-#include "part_draw.h"
+#include "parts/part_draw.h"
 
 namespace vorn::native {
 namespace {

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "dungeon_draw.h"
+#include "scene/dungeon_draw.h"
 #include "game/monster.h"
 #include "game/state.h"
 #include "models/catalogue.h"
-#include "part_draw.h"
-#include "run_modes.h"
-#include "scene_entities.h"
-#include "ui_text.h"
+#include "parts/part_draw.h"
+#include "tools/run_modes.h"
+#include "scene/scene_entities.h"
+#include "font/ui_text.h"
 
 namespace vorn::native {
 

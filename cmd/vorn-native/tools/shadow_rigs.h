@@ -11,15 +11,15 @@
 
 #include <memory>
 
-#include "anim.h"
-#include "env_shader.h"
+#include "scene/anim.h"
+#include "scene/env_shader.h"
 #include "game/level.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "models/model.h"
-#include "part_renderer.h"
-#include "pixel_target.h"
-#include "shadow_mapper.h"
+#include "parts/part_renderer.h"
+#include "parts/pixel_target.h"
+#include "scene/shadow_mapper.h"
 
 namespace vorn::native {
 

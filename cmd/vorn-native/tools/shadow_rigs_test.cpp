@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dungeon_draw.h"
+#include "scene/dungeon_draw.h"
 #include "game/level.h"
 #include "game/state.h"
 #include "gfx/gfx.h"

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "anim.h"
-#include "env_shader.h"
+#include "scene/anim.h"
+#include "scene/env_shader.h"
 #include "game/level.h"
 #include "gfx/gfx.h"
 #include "models/model.h"
-#include "part_renderer.h"
+#include "parts/part_renderer.h"
 
 namespace vorn::native {
 

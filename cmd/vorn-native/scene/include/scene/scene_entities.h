@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "anim.h"
+#include "scene/anim.h"
 #include "game/item.h"
 #include "game/position.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "models/model.h"
-#include "part_renderer.h"
+#include "parts/part_renderer.h"
 
 namespace vorn::native {
 

@@ -9,16 +9,16 @@
 
 #include <vector>
 
-#include "anim.h"
-#include "click_marks.h"
-#include "env_shader.h"
+#include "scene/anim.h"
+#include "scene/click_marks.h"
+#include "scene/env_shader.h"
 #include "game/level.h"
 #include "game/position.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "models/model.h"
-#include "part_renderer.h"
-#include "play_views.h"
+#include "parts/part_renderer.h"
+#include "scene/play_views.h"
 
 namespace vorn::native {
 

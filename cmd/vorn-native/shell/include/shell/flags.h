@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "scene_values.h"
+#include "scene/scene_values.h"
 
 namespace vorn::native {
 

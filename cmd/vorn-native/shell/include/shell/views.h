@@ -14,7 +14,7 @@
 
 #include "game/state.h"
 #include "gfx/gfx.h"
-#include "play_views.h"
+#include "scene/play_views.h"
 
 namespace vorn::native {
 
