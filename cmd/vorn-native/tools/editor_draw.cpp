@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "editor_fields.h"
-#include "editor_input.h"
+#include "editor_layout.h"
 #include "editor_state.h"
 #include "models/names.h"
 #include "parts/part_draw.h"

@@ -3,8 +3,8 @@
 // choice rows ("double" and "shape") cycle instead. The table is built afresh from the part
 // whenever it is needed, so it always matches the part's shape and sizes.
 //
-// Also here: the colour-text helpers, the nudge with its multi-selection rules, turning a
-// selection as one body, and the exact-value text box.
+// Also here: the colour-text helpers and the reading and writing of typed values; the edits
+// that use the table on the editor's selection are in editor_field_edit.h.
 #pragma once
 
 #include <array>
@@ -19,8 +19,6 @@
 #include "models/model.h"
 
 namespace vorn::native {
-
-struct editorState;
 
 // One row of a part's field list. A numeric row has get and set; a choice row has cycle and
 // getText and a step of 0. The label also finds the same row on other parts.
@@ -52,6 +50,12 @@ std::string dimLabel(std::string_view shape, int64_t d);
 std::vector<double> defaultDimsFor(std::string_view shape);
 
 double clampFloat(double v, double lo, double hi);
+// lo when v < lo, else hi when v > hi, else v (lo wins an empty range for v < lo).
+int64_t clampInt(int64_t v, int64_t lo, int64_t hi);
+
+// Rounds toward zero into a 64-bit integer, saturating far outside it (a typed 1e300 must
+// not overflow the conversion); NaN counts as 0.
+int64_t truncInt(double v);
 
 // Channel c (0 red, 1 green, anything else blue) of a colour text read as "#" and up to three
 // two-digit hexadecimal numbers; a channel that cannot be read is 0.
@@ -61,25 +65,6 @@ std::string setColorChannel(std::string_view s, int64_t c, int64_t v);
 // The swatch colour of a colour text: opaque when it is "#" and six readable digits, else
 // grey (120, 120, 120).
 Color hexColor(std::string_view s);
-
-// "color" while the current field is a colour channel, "emissive" while it is a glow
-// channel, else empty.
-std::string groupColorField(const editorState& e);
-// Copies the current part's whole glow text (which = "emissive") or colour text (anything
-// else) to every other selected part.
-void applyColorToGroup(editorState& e, std::string_view which);
-
-// Steps the current field by dir (-1 or +1) times its step (five steps with Shift held),
-// across the whole selection; a choice row cycles the current part only.
-void nudge(editorState& e, double dir);
-// Turns the selected parts about their common centre by ang radians about axis 0 (x), 1 (y)
-// or 2 (z), and adds ang to each part's own rotation about that axis.
-void rotateGroup(editorState& e, int64_t axis, double ang);
-
-// Opens the text box on the current field (a choice row cycles forwards instead).
-void beginEdit(editorState& e);
-// The frame's input while the text box is open.
-void handleTextEdit(editorState& e);
 
 // A value as the text box first shows it: the shortest decimal that reads back as the same
 // number, in exponent form ("1e-05", "1.5e+06") below 1e-4 and from 1e6 in magnitude.

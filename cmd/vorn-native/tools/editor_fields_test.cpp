@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "editor_field_edit.h"
 #include "editor_input.h"
 #include "editor_ops.h"
 #include "editor_state.h"

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "editor_draw.h"
+#include "editor_frame.h"
 #include "editor_input.h"
 #include "editor_state.h"
 #include "editor_testing.h"

@@ -4,15 +4,13 @@
 #include <string_view>
 
 #include "editor_fields.h"
-#include "editor_input.h"
+#include "editor_layout.h"
 #include "editor_state.h"
 #include "models/model_file.h"
 
 namespace vorn::native {
 
 namespace {
-
-int64_t partCount(const editorState& e) { return static_cast<int64_t>(e.working.Parts.size()); }
 
 models::Part* currentPart(editorState& e) {
   if (e.partIdx < 0 || e.partIdx >= partCount(e)) return nullptr;

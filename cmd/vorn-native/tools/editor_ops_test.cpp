@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "editor_field_edit.h"
 #include "editor_fields.h"
 #include "editor_state.h"
 #include "editor_testing.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_fields.h"
 #include "scene/env_shader.h"
 #include "gfx/gfx.h"
 #include "models/catalogue.h"
@@ -121,13 +122,10 @@ models::Model visibleModel(const editorState& e);
 void resetCamera(editorState& e);
 void setStatus(editorState& e, const std::string& s);
 
-// lo when v < lo, else hi when v > hi, else v (lo wins an empty range for v < lo).
-int64_t clampInt(int64_t v, int64_t lo, int64_t hi);
-
 // The window time every editor timestamp is read from.
 double editorNow();
 
-// One editor frame: input, then the viewport and the panels of the current mode.
-void editorFrame(editorState& e, renderer& r);
+// How many parts the working copy has.
+int64_t partCount(const editorState& e);
 
 }  // namespace vorn::native

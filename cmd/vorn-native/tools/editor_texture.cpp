@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "editor_draw.h"
-#include "editor_input.h"
+#include "editor_layout.h"
 #include "editor_state.h"
 #include "scene/env_shader.h"
 #include "game/file_io.h"
