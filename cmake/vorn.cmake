@@ -1,12 +1,19 @@
-# vorn_module(NAME [DEPS target...] [PRIVATE_DEPS target...] [TEST_DEPS target...] [TEST_LABELS label...])
+# vorn_module(NAME [DEPS target...] [PRIVATE_DEPS target...] [TEST_DEPS target...] [TEST_LABELS label...]
+#             [SUBDIRS folder...])
 #
 # One library target `vorn_NAME` per module folder: every .cpp in the folder except the
 # *_test.cpp files, public headers under include/ (the only headers other targets reach,
 # and only by linking it); private headers stay beside the sources. The *_test.cpp files beside them form
-# one GoogleTest executable `NAME_tests`, registered with CTest test by test.
+# one GoogleTest executable `NAME_tests`, registered with CTest test by test. With SUBDIRS the
+# sources and tests of those subfolders join the same library and test executable, and the
+# module folder's own headers are on their include path (private to the module).
 function(vorn_module name)
-  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS;SUBDIRS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS M_SUBDIRS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
@@ -14,8 +21,12 @@ function(vorn_module name)
   add_library(vorn_${name} STATIC ${sources})
   target_include_directories(vorn_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(vorn_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  if(M_SUBDIRS)
+    target_include_directories(vorn_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
 
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  list(TRANSFORM globs REPLACE "\\*\\.cpp$" "*_test.cpp")
+  file(GLOB tests CONFIGURE_DEPENDS ${globs})
   if(tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE vorn_${name} ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
