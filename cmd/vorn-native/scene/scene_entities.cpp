@@ -14,6 +14,7 @@
 #include "models/catalogue.h"
 #include "models/names.h"
 #include "parts/part_draw.h"
+#include "render/text.h"
 
 namespace vorn::native {
 
@@ -34,25 +35,6 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 struct nameRow {
   std::vector<std::string_view> subs;
@@ -191,7 +173,7 @@ itemLook itemModelFor(char32_t glyph, std::string_view name) {
       break;
     default:
       look.category = "items";
-      look.key = utf8(glyph);
+      look.key = render::utf8(glyph);
       break;
   }
   const models::ModelMap& m = models::category(look.category);

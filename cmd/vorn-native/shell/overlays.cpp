@@ -6,6 +6,7 @@
 
 #include "game/scoreboard.h"
 #include "hud.h"
+#include "render/text.h"
 #include "text_format.h"
 #include "font/ui_text.h"
 
@@ -32,25 +33,6 @@ constexpr int introWrapW = 680;
 constexpr int introSize = 20;
 constexpr int lineH = 26;
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xF0 | (c >> 18));
-    s += char(0x80 | ((c >> 12) & 0x3F));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -303,7 +285,7 @@ void drawOverlay(const ui::View& v) {
     const int y = l.rowY[i];
     if (l.headerY[i] >= 0) text("-- " + o.Group + " --", l.x + 20, l.headerY[i], 16, groupCol);
     overlayRows.push_back(overlayRow{Rectangle{float(l.x + 10), float(y - 2), 540, 26}, o.Key});
-    const std::string key = utf8(o.Key);
+    const std::string key = render::utf8(o.Key);
     text(key + ")", l.x + 20, y, 20, goldCol);
     int at = l.x + 20 + textWidth(key + ") ", 20);
     text(o.Label, at, y, 20, actionCol);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "render/frame.h"
+#include "render/text.h"
 #include "font/ui_text.h"
 
 namespace vorn::native {
@@ -19,7 +20,6 @@ int caseRadiusLoc = -1;
 namespace {
 
 constexpr char32_t escChar = 0x1b;
-constexpr char32_t replacementChar = 0xfffd;
 
 // The tube's background, before scanlines and vignette.
 constexpr Color tubeClear{8, 12, 9, 255};
@@ -136,67 +136,6 @@ void main() {
 bool caseShTried = false;
 bool crtShTried = false;
 
-// Decodes one UTF-8 sequence at s[i]; a malformed byte reads as U+FFFD and moves one byte.
-char32_t nextCodePoint(std::string_view s, size_t& i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = byte(i);
-  if (b0 < 0x80) {
-    i++;
-    return b0;
-  }
-  int extra = 0;
-  char32_t cp = 0;
-  char32_t least = 0;
-  if ((b0 & 0xe0) == 0xc0) {
-    extra = 1, cp = b0 & 0x1f, least = 0x80;
-  } else if ((b0 & 0xf0) == 0xe0) {
-    extra = 2, cp = b0 & 0x0f, least = 0x800;
-  } else if ((b0 & 0xf8) == 0xf0) {
-    extra = 3, cp = b0 & 0x07, least = 0x10000;
-  } else {
-    i++;
-    return replacementChar;
-  }
-  if (i + size_t(extra) >= s.size()) {
-    i++;
-    return replacementChar;
-  }
-  for (int k = 1; k <= extra; k++) {
-    unsigned char b = byte(i + size_t(k));
-    if ((b & 0xc0) != 0x80) {
-      i++;
-      return replacementChar;
-    }
-    cp = (cp << 6) | (b & 0x3f);
-  }
-  if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-    i++;
-    return replacementChar;
-  }
-  i += size_t(extra) + 1;
-  return cp;
-}
-
-std::string utf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xc0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3f));
-  } else if (cp < 0x10000) {
-    out += char(0xe0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3f));
-    out += char(0x80 | (cp & 0x3f));
-  } else {
-    out += char(0xf0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3f));
-    out += char(0x80 | ((cp >> 6) & 0x3f));
-    out += char(0x80 | (cp & 0x3f));
-  }
-  return out;
-}
-
 bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
 Font glyphFont() { return uiFont.texture.id != 0 ? uiFont : GetFontDefault(); }
@@ -310,7 +249,11 @@ Color xterm256(int64_t n) {
 ansiGrid parseANSI(std::string_view frame) {
   std::vector<char32_t> cps;
   cps.reserve(frame.size());
-  for (size_t i = 0; i < frame.size();) cps.push_back(nextCodePoint(frame, i));
+  for (size_t i = 0; i < frame.size();) {
+    const render::decoded d = render::decodeAt(frame, i);
+    cps.push_back(d.cp);
+    i += d.size;
+  }
 
   ansiGrid grid;
   std::vector<ansiCell> line;
@@ -323,7 +266,7 @@ ansiGrid parseANSI(std::string_view frame) {
       if (end < cps.size()) {
         if (cps[end] == U'm') {
           std::string params;
-          for (size_t k = i + 2; k < end; k++) params += utf8(cps[k]);
+          for (size_t k = i + 2; k < end; k++) params += render::utf8(cps[k]);
           cur = applySGR(params, cur);
         }
         i = end;
@@ -367,7 +310,7 @@ textGridLayout gridLayout(int cols, int rows, float w, float h) {
 void drawGlyphCentered(char32_t ch, float x, float y, float cellW, float cellH, float size,
                        Color colour, bool bold) {
   Font font = glyphFont();
-  std::string s = utf8(ch);
+  std::string s = render::utf8(ch);
   auto drawAt = [&](float sz) {
     float spacing = sz / 16;
     Vector2 m = MeasureTextEx(font, s.c_str(), sz, spacing);
