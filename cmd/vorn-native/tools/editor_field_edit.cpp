@@ -14,11 +14,6 @@ namespace vorn::native {
 
 namespace {
 
-models::Part* currentPart(editorState& e) {
-  if (e.partIdx < 0 || e.partIdx >= static_cast<int64_t>(e.working.Parts.size())) return nullptr;
-  return &e.working.Parts[size_t(e.partIdx)];
-}
-
 bool isColorChannel(const std::string& label) {
   return label == "col.r" || label == "col.g" || label == "col.b";
 }

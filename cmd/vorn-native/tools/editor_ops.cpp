@@ -12,11 +12,6 @@ namespace vorn::native {
 
 namespace {
 
-models::Part* currentPart(editorState& e) {
-  if (e.partIdx < 0 || e.partIdx >= partCount(e)) return nullptr;
-  return &e.working.Parts[size_t(e.partIdx)];
-}
-
 // A save may only land on a model file below modelDataDir: a relative path without any ".."
 // step, so a damaged catalogue path can never overwrite something else in the tree.
 bool insideModelData(std::string_view path) {

@@ -22,6 +22,11 @@ int64_t fieldCountOf(const editorState& e, int64_t part) {
 
 int64_t partCount(const editorState& e) { return static_cast<int64_t>(e.working.Parts.size()); }
 
+models::Part* currentPart(editorState& e) {
+  if (e.partIdx < 0 || e.partIdx >= partCount(e)) return nullptr;
+  return &e.working.Parts[size_t(e.partIdx)];
+}
+
 editorState newEditorState(std::vector<models::Entry> catalog, envShader* env,
                            const TexParams& texParams) {
   editorState e;

@@ -127,5 +127,7 @@ double editorNow();
 
 // How many parts the working copy has.
 int64_t partCount(const editorState& e);
+// The current part of the working copy; null without one.
+models::Part* currentPart(editorState& e);
 
 }  // namespace vorn::native
