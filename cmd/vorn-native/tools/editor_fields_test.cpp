@@ -53,6 +53,17 @@ double getField(const models::Part& p, const std::string& label) {
   return 0;
 }
 
+// Three equal boxes, all selected, the middle one current.
+editorState threeSelectedMiddleCurrent() {
+  editorState e = editorOver(modelWith({box(), box(), box()}));
+  setPart(e, 0);
+  toggleSelect(e, 2);
+  toggleSelect(e, 1);
+  EXPECT_EQ(e.selected.size(), 3u);
+  EXPECT_EQ(e.partIdx, 1);
+  return e;
+}
+
 TEST(EditorFields, RowsPerShape) {
   EXPECT_EQ(
       labelsOf(box()),
@@ -274,12 +285,7 @@ TEST(EditorFields, ChoiceRowsChangeOnlyTheCurrentPartOfASelection) {
     double dir;
   } cases[] = {{"shape", +1}, {"shape", -1}, {"double", +1}, {"double", -1}};
   for (const Case& c : cases) {
-    editorState e = editorOver(modelWith({box(), box(), box()}));
-    setPart(e, 0);
-    toggleSelect(e, 2);
-    toggleSelect(e, 1);  // all three selected, the middle one current
-    ASSERT_EQ(e.selected.size(), 3u);
-    ASSERT_EQ(e.partIdx, 1);
+    editorState e = threeSelectedMiddleCurrent();
     e.fieldIdx = indexOf(box(), c.field);
     nudge(e, c.dir);
     EXPECT_NE(e.working.Parts[1], box()) << c.field << " " << c.dir;
@@ -481,11 +487,7 @@ TEST(EditorFields, TypedValueReachesOnlyTheCurrentPartOfASelection) {
   } cases[] = {{"pos.x", "0.5"},     {"scl.y", "2"},   {"rot.z", "1"},
                {"dim width", "0.4"}, {"metal", "0.7"}, {"emisInt", "3"}};
   for (const Case& c : cases) {
-    editorState e = editorOver(modelWith({box(), box(), box()}));
-    setPart(e, 0);
-    toggleSelect(e, 2);
-    toggleSelect(e, 1);  // all three selected, the middle one current
-    ASSERT_EQ(e.selected.size(), 3u);
+    editorState e = threeSelectedMiddleCurrent();
     e.fieldIdx = indexOf(box(), c.field);
     beginEdit(e);
     ASSERT_TRUE(e.editing) << c.field;
