@@ -121,6 +121,26 @@ TEST_F(EditorPick, NearestVisibleBoxWins) {
   EXPECT_EQ(e.selected, (std::set<int64_t>{0, 2}));
 }
 
+// Two boxes that the ray enters at the same distance: the earlier part in the list wins,
+// wherever the pair stands in it.
+TEST_F(EditorPick, EqualDistanceKeepsTheEarlierPart) {
+  const models::Part twin = box({0, 0.5, 0}, {0.2, 0.2, 0.2});
+  struct Case {
+    std::vector<models::Part> parts;
+    int64_t picked;
+  } cases[] = {
+      {{twin, twin, box({0.9, 0.05, -0.9})}, 0},
+      {{box({0.9, 0.05, -0.9}), twin, twin}, 1},
+      {{twin, box({0.9, 0.05, -0.9}), twin}, 0},
+  };
+  for (const Case& c : cases) {
+    editorState e = editorOver(modelWith(c.parts));
+    setPart(e, c.picked == 0 ? 1 : 0);
+    pickAt(e, {0, 0.5f, 0});
+    EXPECT_EQ(e.partIdx, c.picked);
+  }
+}
+
 TEST_F(EditorPick, ModelYawTurnsTheBoxesButPartRotationDoesNot) {
   models::Model m = modelWith({box({0.5, 0.5, 0}, {0.2, 0.2, 0.2}), box({0, 0, 0.9})});
   m.Rot = models::Vec3{0, std::numbers::pi / 2, 0};

@@ -53,6 +53,17 @@ double getField(const models::Part& p, const std::string& label) {
   return 0;
 }
 
+// Three equal boxes, all selected, the middle one current.
+editorState threeSelectedMiddleCurrent() {
+  editorState e = editorOver(modelWith({box(), box(), box()}));
+  setPart(e, 0);
+  toggleSelect(e, 2);
+  toggleSelect(e, 1);
+  EXPECT_EQ(e.selected.size(), 3u);
+  EXPECT_EQ(e.partIdx, 1);
+  return e;
+}
+
 TEST(EditorFields, RowsPerShape) {
   EXPECT_EQ(
       labelsOf(box()),
@@ -266,6 +277,24 @@ TEST(EditorFields, ChoiceRowsCycleAndLandOnShape) {
   EXPECT_TRUE(d.dirty);
 }
 
+// A choice row changes the current part alone, even with the whole model selected: the other
+// parts keep their shape, sizes and "double" flag.
+TEST(EditorFields, ChoiceRowsChangeOnlyTheCurrentPartOfASelection) {
+  struct Case {
+    const char* field;
+    double dir;
+  } cases[] = {{"shape", +1}, {"shape", -1}, {"double", +1}, {"double", -1}};
+  for (const Case& c : cases) {
+    editorState e = threeSelectedMiddleCurrent();
+    e.fieldIdx = indexOf(box(), c.field);
+    nudge(e, c.dir);
+    EXPECT_NE(e.working.Parts[1], box()) << c.field << " " << c.dir;
+    for (size_t i : {0u, 2u}) {
+      EXPECT_EQ(e.working.Parts[i], box()) << c.field << " " << c.dir << ", part " << i;
+    }
+  }
+}
+
 TEST(EditorFields, NudgeReachesTheWholeSelection) {
   models::Model m = modelWith({box({0, 0, 0}, {0.1, 0.1, 0.1}), box({0.2, 0.1, 0}, {0.3, 0.1, 0.1}),
                                shaped("sphere", {0.2}, {0, 0.3, 0.2})});
@@ -445,6 +474,32 @@ TEST(EditorFields, TextBoxTypesAndCommits) {
   handleTextEdit(e);
   EXPECT_FALSE(e.editing);
   EXPECT_EQ(e.working.Parts[0].Pos[0], -1.25);
+}
+
+// A typed value reaches the current part alone, also with other parts selected, for every
+// row but the colour channels: position and scale (which a nudge moves together), sizes and
+// material numbers (which a nudge copies across).
+TEST(EditorFields, TypedValueReachesOnlyTheCurrentPartOfASelection) {
+  ScriptedKeys keys;
+  struct Case {
+    const char* field;
+    const char* typed;
+  } cases[] = {{"pos.x", "0.5"},     {"scl.y", "2"},   {"rot.z", "1"},
+               {"dim width", "0.4"}, {"metal", "0.7"}, {"emisInt", "3"}};
+  for (const Case& c : cases) {
+    editorState e = threeSelectedMiddleCurrent();
+    e.fieldIdx = indexOf(box(), c.field);
+    beginEdit(e);
+    ASSERT_TRUE(e.editing) << c.field;
+    e.editBuf = c.typed;
+    gfxtest::tapKey(KEY_ENTER);
+    keys.poll();
+    handleTextEdit(e);
+    EXPECT_EQ(getField(e.working.Parts[1], c.field), std::stod(c.typed)) << c.field;
+    for (size_t i : {0u, 2u}) {
+      EXPECT_EQ(e.working.Parts[i], box()) << c.field << ", part " << i;
+    }
+  }
 }
 
 TEST(EditorFields, TypedColourSpreadsOverTheSelection) {

@@ -3,9 +3,12 @@
 #include "editor_ops.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "editor_field_edit.h"
 #include "editor_fields.h"
@@ -323,6 +326,64 @@ TEST(EditorSave, RefusalsAndFailures) {
   save(nan);
   EXPECT_EQ(nan.status.rfind("save failed: ", 0), 0u);
   EXPECT_FALSE(tree.exists("internal/models/data/monsters/rat.json"));
+}
+
+// While it lives, no file can grow past `bytes` (a disk that fills up mid-write): a write
+// beyond it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+  bool ok_ = false;
+};
+
+// A save whose write fails part-way leaves the model file on disk exactly as it was, and the
+// editor still holds the unsaved edits.
+TEST(EditorSave, AFailedWriteKeepsTheOldFile) {
+  TempTree tree({"monsters"});
+  ASSERT_TRUE(tree.ok());
+  const std::string path = "internal/models/data/monsters/glob.json";
+  codec::Result<std::string> old = models::EncodeModelFile("&", boxes(1));
+  ASSERT_TRUE(old.Ok());
+  { std::ofstream(tree.root() + "/" + path, std::ios::binary) << *old; }
+
+  editorState e = editorOver({entry("monsters", "&", boxes(1), path)});
+  addPart(e);
+  addPart(e);
+  ASSERT_TRUE(e.dirty);
+  {
+    FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.ok());
+    save(e);
+  }
+  EXPECT_EQ(e.status.rfind("save failed: ", 0), 0u) << e.status;
+  EXPECT_TRUE(e.dirty);
+  EXPECT_EQ(e.catalog[0].Model, boxes(1)) << "the catalogue keeps the saved model";
+  EXPECT_EQ(tree.read(path), *old);
+  for (const auto& f :
+       std::filesystem::directory_iterator(tree.root() + "/internal/models/data/monsters")) {
+    EXPECT_EQ(f.path().filename(), "glob.json") << "nothing else is left behind";
+  }
+
+  save(e);  // with room again the same save goes through
+  EXPECT_FALSE(e.dirty);
+  EXPECT_EQ(tree.read(path), *models::EncodeModelFile("&", e.working));
 }
 
 }  // namespace

@@ -245,6 +245,23 @@ TEST(Inventory, SecondPotionStacks) {
   EXPECT_EQ(inv.Add(mace()), 5) << "non-stacking weapons take their own slot";
 }
 
+// Every slot is tried for a stack before any empty slot is taken, so an item joins its
+// stack even when an emptied slot lies before it.
+TEST(Inventory, StacksBeforeAnEarlierEmptySlot) {
+  const Item cases[] = {healingPotion(), scrollTemplates()[0].Item,
+                        named(foodTemplates(), "Apple"), dagger()};
+  for (const Item& item : cases) {
+    Inventory inv = NewInventory();
+    inv.Slots[4] = mace();
+    Item stack = item;
+    stack.Count = 2;
+    inv.Slots[9] = stack;
+    EXPECT_EQ(inv.Add(item), 9) << item.Name;
+    EXPECT_EQ(inv.at(9)->Count, 3) << item.Name;
+    for (int64_t slot : {0, 1, 2, 3, 5}) EXPECT_FALSE(inv.at(slot)) << item.Name << " " << slot;
+  }
+}
+
 TEST(Inventory, DaggersStackOnlyWhenNotWielded) {
   Inventory inv = NewInventory();
   const int64_t wielded = inv.Add(dagger());

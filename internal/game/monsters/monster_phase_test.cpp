@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "game/corpse.h"
 #include "game/log.h"
@@ -55,11 +57,31 @@ TEST(MonsterPhase, BlindedAndPeacefulMonstersKeepOnlyTheirRemainder) {
   EXPECT_EQ(mon(calm, 0).energy, 0);
 }
 
+// Rage falls by one each phase, however many actions the monster takes in it: none (slow,
+// blinded, peaceful), one or two.
 TEST(MonsterPhase, RageCountsDownOncePerPhase) {
-  GameState gs = makeState({"#######", "#@...r#", "#######"});
-  mon(gs, 0).EnragedTurns = 3;
-  advanceMonsters(gs);
-  EXPECT_EQ(mon(gs, 0).EnragedTurns, 2);
+  struct Case {
+    const char* name;
+    int64_t speed;
+    int64_t blinded;
+    bool peaceful;
+  } cases[] = {
+      {"one action", 12, 0, false},  {"two actions", 24, 0, false},
+      {"no action yet", 8, 0, false}, {"blinded", 12, 2, false},
+      {"peaceful", 12, 0, true},
+  };
+  for (const Case& c : cases) {
+    GameState gs = makeState({"#########", "#@.....r#", "#########"});
+    Monster& m = mon(gs, 0);
+    m.Speed = c.speed;
+    m.Blinded = c.blinded;
+    m.Peaceful = c.peaceful;
+    m.EnragedTurns = 3;
+    advanceMonsters(gs);
+    EXPECT_EQ(mon(gs, 0).EnragedTurns, 2) << c.name;
+    advanceMonsters(gs);
+    EXPECT_EQ(mon(gs, 0).EnragedTurns, 1) << c.name;
+  }
 }
 
 TEST(MonsterPhase, PathStepsBreakTiesInNeighbourOrder) {
@@ -301,6 +323,41 @@ TEST(MonsterPhase, CompanionKillCountsForThePlayerButStaysListedUntilTheEnd) {
   EXPECT_EQ(gs.CurrentLevel.Monsters.size(), 2u);
 }
 
+// A companion's kill leaves what a kill of the player's would: always a glob from a green
+// slime, a fresh corpse from other kinds on some draws.
+TEST(MonsterPhase, CompanionKillDropsACorpse) {
+  {
+    GameState gs = makeState({"#######", "#@.j..#", "#..f..#", "#######"});
+    mon(gs, 1).Tame = true;
+    mon(gs, 1).ToHitBonus = 100;
+    mon(gs, 0).HitPoints = 1;
+    tameAct(gs, 1);
+    ASSERT_EQ(gs.kills, 1);
+    ASSERT_EQ(gs.CurrentLevel.Items.size(), 1u);
+    EXPECT_EQ(gs.CurrentLevel.Items[0].Item.Name, "slime glob");
+    EXPECT_EQ(gs.CurrentLevel.Items[0].Position, (Position{3, 1}));
+  }
+  int corpses = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    GameState gs = makeState({"#######", "#@.r..#", "#..f..#", "#######"}, seed);
+    gs.turns = 17;
+    mon(gs, 1).Tame = true;
+    mon(gs, 1).ToHitBonus = 100;
+    mon(gs, 0).HitPoints = 1;
+    tameAct(gs, 1);
+    ASSERT_EQ(gs.kills, 1) << seed;
+    if (gs.CurrentLevel.Items.empty()) continue;
+    ++corpses;
+    ASSERT_EQ(gs.CurrentLevel.Items.size(), 1u);
+    const PlacedItem& p = gs.CurrentLevel.Items[0];
+    EXPECT_EQ(p.Item.Name, "rat corpse");
+    EXPECT_EQ(p.Item.SpawnTurn, 17);
+    EXPECT_EQ(p.Position, (Position{3, 1}));
+  }
+  EXPECT_GT(corpses, 0);
+  EXPECT_LT(corpses, 40);
+}
+
 TEST(MonsterPhase, EngagedCompanionIsAttackedByAHostileNextToIt) {
   GameState gs = makeState({
       "#########",
@@ -374,6 +431,46 @@ TEST(MonsterPhase, CompanionFollowsAndWanders) {
   for (int i = 0; i < 20; ++i) {
     tameAct(gs, 0);
     EXPECT_LE(chebyshev(mon(gs, 0).Position, gs.Player.Position), 3) << i;
+  }
+}
+
+// A wander step is one draw k in [0, 9) naming one of nine offsets, the first being to stay
+// put. The same step is taken by a hostile monster that does not see the player and by a
+// companion near the player with no enemy about.
+TEST(MonsterPhase, AWanderStepTakesTheDrawnOffset) {
+  const Position offsets[9] = {{0, 0},  {1, 0},  {-1, 0}, {0, 1},  {0, -1},
+                               {1, 1},  {1, -1}, {-1, 1}, {-1, -1}};
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    bool companion;
+  } cases[] = {
+      {"a monster out of sight",
+       {"###########", "#@..#.....#", "#...#.....#", "#...#..r..#", "#...#.....#", "#...#.....#",
+        "###########"},
+       false},
+      {"a companion two cells from the player",
+       {"#######", "#.....#", "#.....#", "#@.r..#", "#.....#", "#.....#", "#######"},
+       true},
+  };
+  for (const Case& c : cases) {
+    bool drawn[9] = {};
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+      GameState gs = makeState(c.rows, seed);
+      mon(gs, 0).Tame = c.companion;
+      const Position start = mon(gs, 0).Position;
+      RandGen next = gs.rng;
+      const int64_t k = next.Intn(9);
+      drawn[k] = true;
+      if (c.companion) {
+        tameAct(gs, 0);
+      } else {
+        advanceMonsters(gs);
+      }
+      const Position want{start.X + offsets[k].X, start.Y + offsets[k].Y};
+      EXPECT_EQ(mon(gs, 0).Position, want) << c.name << ", draw " << k;
+    }
+    for (int k = 0; k < 9; ++k) EXPECT_TRUE(drawn[k]) << c.name << ": no seed draws " << k;
   }
 }
 

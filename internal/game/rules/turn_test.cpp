@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/item.h"
 #include "game/log.h"
 #include "game/movement.h"
@@ -12,6 +14,7 @@ namespace {
 
 using testing::logTexts;
 using testing::makeState;
+using testing::quietSeed;
 
 const std::vector<std::string> smallRoom = {
     "#######",
@@ -28,6 +31,35 @@ TEST(Turn, EndTurnCountsTurnsAndKeepsDeepestDepth) {
   endTurn(gs);
   EXPECT_EQ(gs.turns, 2);
   EXPECT_EQ(gs.deepestDepth, 4);
+}
+
+// The turn on which the player dies still counts, and still raises the deepest depth:
+// the end screen reports both.
+TEST(Turn, TheTurnOfDeathStillCounts) {
+  struct Case {
+    const char* name;
+    bool deadAlready;  // killed by the action before the turn ends
+    int64_t hunger;
+    bool onLava;
+  } cases[] = {
+      {"killed by the action", true, 650, false},
+      {"starved in the upkeep", false, 0, false},
+      {"burnt in the upkeep", false, 650, true},
+  };
+  for (const Case& c : cases) {
+    GameState gs = makeState({"######", "#@~.r#", "######"}, quietSeed, 3);
+    gs.deepestDepth = 2;
+    gs.turns = 41;
+    gs.Player.HitPoints = 1;
+    gs.Player.Hunger = c.hunger;
+    gs.Player.Dead = c.deadAlready;
+    if (c.onLava) gs.Player.Position = {2, 1};
+    endTurn(gs);
+    EXPECT_TRUE(gs.Player.Dead) << c.name;
+    EXPECT_EQ(gs.turns, 42) << c.name;
+    EXPECT_EQ(gs.deepestDepth, 3) << c.name;
+    EXPECT_EQ(gs.CurrentLevel.Monsters[0].Position, (Position{4, 1})) << "the dead are not chased";
+  }
 }
 
 TEST(Turn, HungerMessagesOnCrossingIntoHungryAndStarving) {
@@ -124,24 +156,29 @@ TEST(Turn, EatingAnAppleFillsAndSatisfies) {
   EXPECT_EQ(gs.Player.Hunger, 1000);
 }
 
+// A wounded player's meal heals exactly when its one play draw in [0, 100) is below 40;
+// the seeds cover the draws just below, at and above the line.
 TEST(Turn, AMealMayHealAWoundedPlayer) {
   Item ration = foodTemplates()[0].Item;
-  int healed = 0;
-  for (uint64_t seed = 1; seed <= 40; ++seed) {
+  std::set<int64_t> draws;
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
     GameState gs = makeState(smallRoom, seed);
     gs.Player.HitPoints = 3;
-    gs.Player.Hunger = 0;
+    gs.Player.Hunger = 0;  // not full, so no flavour event draws first
+    RandGen next = gs.rng;
+    const int64_t draw = next.Intn(100);
+    draws.insert(draw);
     const std::string msg = eatFood(gs, ration);
-    if (gs.Player.HitPoints > 3) {
-      ++healed;
-      EXPECT_LE(gs.Player.HitPoints, 7);
+    if (draw < 40) {
+      EXPECT_EQ(gs.Player.HitPoints, 3 + rollDice(1, 4, 0, next)) << "draw " << draw;
       EXPECT_EQ(msg, "You eat the Food Ration. The meal restores you a little. You feel satisfied.");
     } else {
+      EXPECT_EQ(gs.Player.HitPoints, 3) << "draw " << draw;
       EXPECT_EQ(msg, "You eat the Food Ration. You feel satisfied.");
     }
   }
-  EXPECT_GT(healed, 0);
-  EXPECT_LT(healed, 40);
+  for (int64_t edge : {38, 39, 40, 41, 59, 60})
+    EXPECT_TRUE(draws.contains(edge)) << "no seed draws " << edge;
 }
 
 TEST(Turn, FeedAndHealClamp) {
