@@ -847,7 +847,12 @@ TEST_F(GameLoopGL, RealTimeRoamRunsTheMonstersEveryThirdOfASecondAndTheUpkeepEve
   // A goblin beside the player strikes at it whenever the monsters' phase runs.
   const game::Position goblin{11, 10};
   placeMonster(game::MonsterKindGoblin, goblin);
-  enterRoam();  // its frame seeds the body and starts both timers
+  // The frame that enters the Roam view seeds the body and starts both timers; it ends when
+  // it begins, so every frame below begins exactly an eighth of a second after the last.
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  frameFor(0.125, [] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewRoam);
   const int64_t turns = lp->gs.turns;
   std::vector<int> struckAt, upkeepAt;
   for (int i = 1; i <= 20; i++) {  // 2.5 s in frames of 0.125 s, without input
