@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "flags.h"
+#include "shell/flags.h"
 #include "game/fov.h"
 #include "game/log.h"
 #include "game/stairs.h"
