@@ -178,7 +178,7 @@ void consumeInput(gameLoop& lp) {
 // queued sounds; otherwise the sounds wait in the game state for the next turn. The
 // real-time Roam mode shows the body where it stands and plays sounds every frame.
 void stepTurn(gameLoop& lp) {
-  if (lp.view == viewRoam && roamLiveArmed) {
+  if (lp.view == viewRoam && lp.roamLive) {
     if (lp.live.init) lp.an.snapPlayer(lp.live.px, lp.live.pz, lp.roamYaw);
     lp.an.monGlideDur = realtimeMonGlideDur;
     if (lp.acted) {
@@ -229,7 +229,7 @@ void sceneCamera(gameLoop& lp) {
   const bool low =
       lp.roamLockstep && game::LowCreatureInFront(lp.gs, lp.roamBody.dx(), lp.roamBody.dz());
   lp.roamLowTilt = easeTilt(lp.roamLowTilt, low);
-  const bool atBody = roamLiveArmed && lp.live.init;
+  const bool atBody = lp.roamLive && lp.live.init;
   const float eyeX = atBody ? lp.live.px : lp.an.playerX;
   const float eyeZ = atBody ? lp.live.pz : lp.an.playerY;
   lp.cam = roamCam(eyeX, eyeZ, lp.roamYaw, lp.roamPitch - lp.roamLowTilt);
@@ -385,6 +385,7 @@ void startNewRun(gameLoop& lp) { adoptRun(lp, game::NewGameState()); }
 std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   auto lp = std::make_unique<gameLoop>();
   lp->retro = retro;
+  lp->roamLive = roamLiveArmed;
 
   SetConfigFlags(FLAG_WINDOW_RESIZABLE);
   InitWindow(gameWindowW, gameWindowH, gameWindowTitle);

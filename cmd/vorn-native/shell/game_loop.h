@@ -138,6 +138,9 @@ struct gameLoop {
   double lastRoamMove = 0;
   bool mouseCaptured = false;  // hidden and captured for mouse look
   liveState live;              // the body of the real-time Roam mode
+  // The Roam view runs in real time: VORN_ROAM at start-up (roamLiveArmed); a test arms it
+  // directly.
+  bool roamLive = false;
   bool toon = true;            // cel shading of the scene
 
   // Click-to-move.

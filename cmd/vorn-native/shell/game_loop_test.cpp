@@ -12,10 +12,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data_dir.h"
 #include "game/fov.h"
 #include "game/level.h"
+#include "game/monster.h"
 #include "game/save.h"
 #include "gfx_testing.h"
 #include "overlays.h"
@@ -88,6 +90,42 @@ class GameLoopGL : public ::testing::Test {
 
   int64_t px() const { return lp->gs.Player.Position.X; }
 
+  // A frame that lasts exactly `seconds` (at least a sixtieth) on the virtual clock.
+  bool frameFor(double seconds, const std::function<void()>& script = {}) {
+    gfxtest::advance(seconds);
+    return frame(script);
+  }
+
+  // From the top-down view of play to the Roam view.
+  void enterRoam() {
+    for (int i = 0; i < 3; i++) frame([] { gfxtest::tapKey(KEY_F4); });
+    ASSERT_EQ(lp->view, viewRoam);
+  }
+
+  // A monster of the kind on a cell, hardy enough to outlast any test; shown at rest there.
+  void placeMonster(game::MonsterKind kind, game::Position at) {
+    game::Monster m = game::monsterTemplate(kind);
+    m.Position = at;
+    m.HitPoints = m.MaxHitPoints = 1000;
+    lp->gs.CurrentLevel.Monsters.push_back(m);
+    lp->an = newAnim(lp->gs);
+  }
+
+  // A swing or blow from `from` toward `to` started this frame.
+  bool struckThisFrame(game::Position from, game::Position to) const {
+    for (const lunge& l : lp->an.lunges)
+      if (l.fx == from.X && l.fy == from.Y && l.tx == to.X && l.ty == to.Y && l.start == lp->now)
+        return true;
+    return false;
+  }
+  // Any swing of the player's started this frame.
+  bool playerSwungThisFrame() const {
+    const game::Position p = lp->gs.Player.Position;
+    for (const lunge& l : lp->an.lunges)
+      if (l.fx == p.X && l.fy == p.Y && l.start == lp->now) return true;
+    return false;
+  }
+
   ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
   TempHome home;
   std::unique_ptr<gameLoop> lp;
@@ -151,23 +189,34 @@ TEST_F(GameLoopGL, TypedMovementLettersNeverReachTheControllerWithNoMenuOpen) {
 
 TEST_F(GameLoopGL, AKeyThatClosesAMenuDoesNotWalkWhileItIsHeld) {
   enterPlay();
-  const int64_t x = px();
-  frame([] { stroke(KEY_C, 'c'); });
-  ASSERT_EQ(lp->ctrl.Mode(), ui::ModeCloseDoorDirection);
+  // The door prompt answered by the Right arrow (sent as 'l') or by J typing 'j': either
+  // closes it, and the key held on does not walk.
+  struct closer {
+    int key;
+    int ch;  // the character the key types; 0 for an arrow
+    int64_t dx, dy;
+  };
+  for (const closer c : {closer{KEY_RIGHT, 0, 1, 0}, closer{KEY_J, 'j', 0, 1}}) {
+    SCOPED_TRACE(c.key);
+    const game::Position at = lp->gs.Player.Position;
+    frame([] { stroke(KEY_C, 'c'); });
+    ASSERT_EQ(lp->ctrl.Mode(), ui::ModeCloseDoorDirection);
+    frame([c] {
+      gfxtest::pressKey(c.key);
+      if (c.ch != 0) gfxtest::typeChar(c.ch);
+    });
+    EXPECT_FALSE(lp->ctrl.Active());
+    EXPECT_TRUE(lp->moveLockout);
+    for (int i = 0; i < 30; i++) frame();
+    EXPECT_EQ(lp->gs.Player.Position, at);
 
-  // The Right arrow answers the prompt as 'l' and closes it; held on, it does not walk.
-  frame([] { gfxtest::pressKey(KEY_RIGHT); });
-  EXPECT_FALSE(lp->ctrl.Active());
-  EXPECT_TRUE(lp->moveLockout);
-  for (int i = 0; i < 30; i++) frame();
-  EXPECT_EQ(px(), x);
-
-  // Released, the lockout clears; the next press walks.
-  frame([] { gfxtest::releaseKey(KEY_RIGHT); });
-  EXPECT_FALSE(lp->moveLockout);
-  frame([] { gfxtest::pressKey(KEY_RIGHT); });
-  EXPECT_EQ(px(), x + 1);
-  frame([] { gfxtest::releaseKey(KEY_RIGHT); });
+    // Released, the lockout clears; the next press walks.
+    frame([c] { gfxtest::releaseKey(c.key); });
+    EXPECT_FALSE(lp->moveLockout);
+    frame([c] { gfxtest::pressKey(c.key); });
+    EXPECT_EQ(lp->gs.Player.Position, (game::Position{at.X + c.dx, at.Y + c.dy}));
+    frame([c] { gfxtest::releaseKey(c.key); });
+  }
 }
 
 TEST_F(GameLoopGL, WithAMenuOpenArrowsAndTypedLettersGoToTheController) {
@@ -599,6 +648,223 @@ TEST_F(GameLoopGL, TheRoamViewStepsWithWasdAndWordsItsHints) {
   // The Roam camera looks from the player's eye along the view.
   EXPECT_EQ(lp->cam.projection, CAMERA_PERSPECTIVE);
   EXPECT_FLOAT_EQ(lp->cam.position.y, 1.0f);
+}
+
+// A left click: pressed and released within one frame.
+void leftClick() {
+  gfxtest::pressButton(MOUSE_BUTTON_LEFT);
+  gfxtest::releaseButton(MOUSE_BUTTON_LEFT);
+}
+
+TEST_F(GameLoopGL, F7SwitchesTheRoamFeelOncePerPressAndLockstepTakesTheNearestHeading) {
+  enterPlay();
+  frame([] { gfxtest::tapKey(KEY_F7); });
+  EXPECT_FALSE(lp->roamLockstep) << "only the Roam view has feels";
+  enterRoam();
+
+  // The view 17 degrees off north: Lockstep takes north as the body and turns the view to it.
+  lp->roamYaw = dirN.yaw() - 0.3f;
+  frame([] { gfxtest::pressKey(KEY_F7); });
+  frame();
+  frame();
+  frame([] { gfxtest::releaseKey(KEY_F7); });
+  EXPECT_TRUE(lp->roamLockstep);
+  EXPECT_EQ(lp->roamBody, dirN);
+  EXPECT_FLOAT_EQ(lp->roamYaw, dirN.yaw());
+  EXPECT_EQ(lp->toast, "Roam feel: Lockstep  (Q/E turn, WASD strafe/step)");
+  EXPECT_NEAR(lp->toastUntil - lp->now, toastRoam, 0.1);
+
+  // W steps along the body.
+  const game::Position at = lp->gs.Player.Position;
+  frameFor(0.2, [] { gfxtest::pressKey(KEY_W); });
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{at.X, at.Y - 1}));
+  frame([] { gfxtest::releaseKey(KEY_W); });
+
+  // E starts an eased quarter turn; back to free-look, the turn stops where the view is.
+  frame([] { gfxtest::tapKey(KEY_E); });
+  ASSERT_EQ(lp->roamBody, dirE);
+  ASSERT_TRUE(lp->roamTurning);
+  frame([] { gfxtest::tapKey(KEY_F7); });
+  EXPECT_FALSE(lp->roamLockstep);
+  EXPECT_FALSE(lp->roamTurning);
+  EXPECT_EQ(lp->toast, "Roam feel: free-look  (WASD moves where you look)");
+  const float yaw = lp->roamYaw;
+  frame();
+  frame();
+  EXPECT_FLOAT_EQ(lp->roamYaw, yaw);
+}
+
+TEST_F(GameLoopGL, TheMiddleButtonOpensThePackInEveryViewAndFreesTheMouse) {
+  enterPlay();
+  const auto middle = [] {
+    gfxtest::pressButton(MOUSE_BUTTON_MIDDLE);
+    gfxtest::releaseButton(MOUSE_BUTTON_MIDDLE);
+  };
+  for (const viewMode v : {viewTopDown, viewText, viewCrawler, viewRoam}) {
+    SCOPED_TRACE(v.label());
+    ASSERT_EQ(lp->view, v);
+    const int64_t turns = lp->gs.turns;
+    lp->gs.lastAttacks.push_back({{1, 1}, {2, 1}, true});
+    frame(middle);
+    EXPECT_EQ(lp->ctrl.Mode(), ui::ModeInventorySelect);
+    EXPECT_EQ(lp->gs.turns, turns);
+    EXPECT_EQ(lp->gs.lastAttacks.size(), 1u) << "opening the pack leaves the attack records";
+    // With the pack open the button sends nothing more.
+    frame(middle);
+    EXPECT_EQ(lp->ctrl.Mode(), ui::ModeInventorySelect);
+    frame([] { gfxtest::tapKey(KEY_ESCAPE); });
+    ASSERT_FALSE(lp->ctrl.Active());
+    game::ClearLastAttacks(lp->gs);
+    frame([] { gfxtest::tapKey(KEY_F4); });
+  }
+
+  // The Roam view's captured mouse is freed for the menu.
+  enterRoam();
+  frame(leftClick);
+  ASSERT_TRUE(lp->mouseCaptured);
+  frame(middle);
+  EXPECT_EQ(lp->ctrl.Mode(), ui::ModeInventorySelect);
+  EXPECT_FALSE(lp->mouseCaptured);
+}
+
+TEST_F(GameLoopGL, TheFirstPersonCamerasTiltDownAtALowCreatureAhead) {
+  // The player at (10, 10) faces south, and so do the crawler and the Roam body.
+  struct tiltCase {
+    const char* name;
+    int f4s;        // F4 presses from the top-down view: 2 to the crawler, 3 to Roam
+    bool lockstep;  // F7 in the Roam view
+    game::MonsterKind kind;
+    game::Position at;
+    bool tilts;
+  } cases[] = {
+      {"crawler, a rat ahead", 2, false, game::MonsterKindRat, {10, 11}, true},
+      {"crawler, a goblin ahead", 2, false, game::MonsterKindGoblin, {10, 11}, false},
+      {"crawler, a rat beside", 2, false, game::MonsterKindRat, {11, 10}, false},
+      {"Roam Lockstep, a snake ahead of the body", 3, true, game::MonsterKindSnake, {10, 11}, true},
+      {"Roam free-look, a rat ahead", 3, false, game::MonsterKindRat, {10, 11}, false},
+  };
+  for (const tiltCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(0);
+    enterPlay();
+    placeMonster(c.kind, c.at);
+    for (int i = 0; i < c.f4s; i++) frame([] { gfxtest::tapKey(KEY_F4); });
+    if (c.lockstep) frame([] { gfxtest::tapKey(KEY_F7); });
+    ASSERT_EQ(lp->view, c.f4s == 2 ? viewCrawler : viewRoam);
+    const float& tilt = lp->view == viewCrawler ? lp->crawlerPitch : lp->roamLowTilt;
+    // The tilt eases in over a few frames.
+    frame();
+    if (c.tilts) {
+      EXPECT_GT(tilt, 0);
+      EXPECT_LT(tilt, lowCreatureTilt / 2);
+    }
+    // A frame after one of a tenth of a second closes the rest (ten times the frame time).
+    frameFor(0.1);
+    frame();
+    const float want = c.tilts ? lowCreatureTilt : 0.0f;
+    EXPECT_NEAR(tilt, want, 1e-3f);
+    // The eye looks that much further down.
+    const float targetY = lp->view == viewCrawler ? 0.88f - want : 1 + std::sin(-want);
+    EXPECT_NEAR(lp->cam.target.y, targetY, 1e-3f);
+  }
+}
+
+TEST_F(GameLoopGL, RealTimeRoamsFirstClickOnlyCapturesTheMouseAndLaterClicksSwingAlongTheView) {
+  enterPlay();
+  lp->roamLive = true;
+  lp->gs.Player.HitPoints = lp->gs.Player.MaxHitPoints = 1000;
+  // Around the player at (10, 10), who looks south: a goblin straight ahead, one ahead and to
+  // the side (a worse target), one to the east.
+  const game::Position me{10, 10}, ahead{10, 11}, aside{11, 11}, east{11, 10};
+  for (const game::Position at : {ahead, aside, east}) placeMonster(game::MonsterKindGoblin, at);
+  enterRoam();
+  ASSERT_NEAR(lp->roamYaw, 0, 1e-6f);
+  for (int i = 0; i < 3; i++) frame();
+  ASSERT_TRUE(lp->live.init);
+
+  frame(leftClick);
+  EXPECT_TRUE(lp->mouseCaptured);
+  EXPECT_FALSE(playerSwungThisFrame()) << "the click that captures the mouse never swings";
+
+  frame(leftClick);
+  EXPECT_TRUE(struckThisFrame(me, ahead));
+  EXPECT_TRUE(lp->acted);
+  EXPECT_EQ(lp->gs.Player.Position, me) << "a swing is no step";
+
+  // A quarter turn to the left at 0.003 radians a pixel: the view faces east.
+  frame([] { gfxtest::moveMouse(gameWindowW / 2.0f - 523.6f, gameWindowH / 2.0f); });
+  EXPECT_NEAR(lp->roamYaw, dirE.yaw(), 1e-3f);
+  frame(leftClick);
+  EXPECT_TRUE(struckThisFrame(me, east));
+}
+
+TEST_F(GameLoopGL, RealTimeRoamGlidesTheBodyAlongTheViewAndSlidesAlongWalls) {
+  enterPlay();
+  lp->roamLive = true;
+  // A wall across the way south, two rows below the player at (10, 10).
+  for (int64_t x = 6; x <= 20; x++) lp->gs.CurrentLevel.Tiles[12][x].Type = game::Wall;
+  enterRoam();
+  ASSERT_NEAR(lp->roamYaw, 0, 1e-6f);
+  frame(leftClick);
+  ASSERT_TRUE(lp->mouseCaptured);
+  frameFor(0.125);  // so that the frames below each see an eighth of a second pass
+
+  // W held: 3.2 cells a second along the view, 0.4 a frame.
+  frameFor(0.125, [] { gfxtest::pressKey(KEY_W); });
+  EXPECT_FLOAT_EQ(lp->live.px, 10.5f);
+  EXPECT_NEAR(lp->live.pz, 10.9f, 1e-4f);
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{10, 10}));
+  frameFor(0.125);
+  EXPECT_NEAR(lp->live.pz, 11.3f, 1e-4f);
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{10, 11})) << "a new cell is an arrival";
+  // The eye and the shown body are where the body is.
+  EXPECT_NEAR(lp->cam.position.x, lp->live.px, 1e-5f);
+  EXPECT_NEAR(lp->cam.position.z, lp->live.pz, 1e-5f);
+  EXPECT_NEAR(lp->an.playerX, lp->live.px, 1e-5f);
+  EXPECT_NEAR(lp->an.playerY, lp->live.pz, 1e-5f);
+
+  // The wall stops the body its radius short of it.
+  for (int i = 0; i < 4; i++) frameFor(0.125);
+  EXPECT_LE(lp->live.pz, 12 - bodyRadius);
+  EXPECT_GT(lp->live.pz, 12 - bodyRadius - 0.25f);
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{10, 11}));
+
+  // Turned an eighth to the left (261.8 pixels), toward the south-east, it slides east along
+  // the wall.
+  const float z = lp->live.pz;
+  frameFor(0.125, [] { gfxtest::moveMouse(gameWindowW / 2.0f - 261.8f, gameWindowH / 2.0f); });
+  for (int i = 0; i < 3; i++) frameFor(0.125);
+  EXPECT_NEAR(lp->live.px, 10.5f + 4 * 0.4f * std::sin(0.7854f), 1e-3f);
+  EXPECT_FLOAT_EQ(lp->live.pz, z);
+  EXPECT_EQ(lp->gs.Player.Position, (game::Position{11, 11}));
+  frame([] { gfxtest::releaseKey(KEY_W); });
+}
+
+TEST_F(GameLoopGL, RealTimeRoamRunsTheMonstersEveryThirdOfASecondAndTheUpkeepEveryTwo) {
+  enterPlay();
+  lp->roamLive = true;
+  lp->gs.Player.HitPoints = lp->gs.Player.MaxHitPoints = 1000;
+  // A goblin beside the player strikes at it whenever the monsters' phase runs.
+  const game::Position goblin{11, 10};
+  placeMonster(game::MonsterKindGoblin, goblin);
+  // The frame that enters the Roam view seeds the body and starts both timers; it ends when
+  // it begins, so every frame below begins exactly an eighth of a second after the last.
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  frameFor(0.125, [] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewRoam);
+  const int64_t turns = lp->gs.turns;
+  std::vector<int> struckAt, upkeepAt;
+  for (int i = 1; i <= 20; i++) {  // 2.5 s in frames of 0.125 s, without input
+    const int64_t before = lp->gs.turns;
+    frameFor(0.125);
+    if (struckThisFrame(goblin, lp->gs.Player.Position)) struckAt.push_back(i);
+    if (lp->gs.turns != before) upkeepAt.push_back(i);
+  }
+  // The first frame at or past 0.3 s after the last phase: every third.
+  EXPECT_EQ(struckAt, (std::vector<int>{3, 6, 9, 12, 15, 18}));
+  EXPECT_EQ(upkeepAt, (std::vector<int>{16}));
+  EXPECT_EQ(lp->gs.turns, turns + 1);
 }
 
 // How many pixels of a square around the window centre differ from the window's clear colour.

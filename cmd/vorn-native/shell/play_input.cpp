@@ -5,7 +5,6 @@
 #include <string>
 
 #include "data_dir.h"
-#include "shell/flags.h"
 #include "game/ground.h"
 #include "game/level.h"
 #include "game/log.h"
@@ -127,7 +126,7 @@ void roamInput(gameLoop& lp) {
     lp.mouseCaptured = true;
     DisableCursor();
   }
-  if (roamLiveArmed) {
+  if (lp.roamLive) {
     liveRoamInput(lp, wasCaptured, clicked);
   } else {
     lp.acted = handleRoamInput(lp.gs, lp.ctrl, lp.now, lp.roamYaw, lp.roamPitch, lp.roamTurnTo,
