@@ -1,9 +1,10 @@
 // The play frame as the frame loop draws it (shadow pass, scene, HUD and minimap), compared
-// with reference pictures kept in testdata/: fixed seeded runs with the whole level explored,
-// the loop's own cameras, a fixed clock and the mouse at a fixed point. A change to how the
-// frame is drawn must keep the picture: per colour channel the mean absolute difference stays
-// within 1.0, at most 0.5 % of the pixels differ by more than 24 in any channel, and no small
-// block of the picture is mostly that far off (a thing gone missing or moved).
+// with reference pictures kept in testdata/: the seeded scenes of play_scene.h, which the
+// play-frame bench times, with the whole level explored, the loop's own cameras, a fixed clock
+// and the mouse at a fixed point. A change to how the frame is drawn must keep the picture:
+// per colour channel the mean absolute difference stays within 1.0, at most 0.5 % of the
+// pixels differ by more than 24 in any channel, and no small block of the picture is mostly
+// that far off (a thing gone missing or moved).
 //
 // A failing scene leaves the frame it drew and an amplified difference picture in
 // reference-images/ under the test's working directory (the build folder of this program).
@@ -12,7 +13,7 @@
 // same display and environment as scripts/test, from the build folder of this program:
 //   VORN_WRITE_REFERENCE_IMAGES=1 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 //   xvfb-run -a -s "-screen 0 1280x800x24 -noreset"
-//   ./native_tests --gtest_filter='Scenes/ReferenceImages.*'
+//   ./shell_tests --gtest_filter='Scenes/ReferenceImages.*'
 // (one command line).
 // It writes the pictures into the source tree instead of comparing. A commit that changes
 // how anything is drawn never also draws its references again: the new references come in a
@@ -30,14 +31,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/flags.h"
-#include "game/fov.h"
-#include "game/log.h"
-#include "game/stairs.h"
-#include "game/state.h"
 #include "game_loop.h"
 #include "gfx_testing.h"
-#include "roam_view.h"
+#include "play_scene.h"
+#include "shell/flags.h"
 #include "temp_home.h"
 
 #pragma GCC diagnostic push
@@ -52,7 +49,6 @@ namespace {
 using testing::ScopedEnv;
 using testing::TempHome;
 
-constexpr uint64_t referenceSeed = 20261212;
 // The clock of the pictured frame: far enough into the run that the torch flicker and the
 // idle motions are under way.
 constexpr double pictureTime = 7.25;
@@ -84,7 +80,7 @@ struct sceneCase {
 
 void PrintTo(const sceneCase& c, std::ostream* os) { *os << c.name; }
 
-// Depth 8 is the first cavern; depth 12 a deeper one, in the deepest colour band, with lava.
+// Caverns start at depth 7; depth 12 is a deeper one, in the deepest colour band.
 const sceneCase sceneCases[] = {
     {"topdown_d1_cel", 1, viewTopDown, true, false, false},
     {"topdown_d1_flat", 1, viewTopDown, false, false, false},
@@ -99,44 +95,6 @@ const sceneCase sceneCases[] = {
     {"retro_topdown_d1_cel", 1, viewTopDown, true, true, false},
     {"retro_roam_d8_cel", 8, viewRoam, true, true, true},
 };
-
-// The seeded run walked down its stairs to the depth, every cell of that level explored.
-game::GameState runAtDepth(int64_t depth, bool allInView) {
-  game::GameState gs = game::NewGameStateFromSeed(referenceSeed);
-  while (gs.CurrentLevel.Depth < depth) {
-    gs.Player.Position = gs.CurrentLevel.StairDown;
-    if (!game::Descend(gs)) break;
-  }
-  game::updateFOV(gs);
-  game::Level& lvl = gs.CurrentLevel;
-  for (size_t y = 0; y < lvl.Tiles.size(); ++y) {
-    lvl.Seen[y].assign(lvl.Tiles[y].size(), true);
-    if (allInView) gs.visible[y].assign(lvl.Tiles[y].size(), true);
-  }
-  return gs;
-}
-
-// The compass heading, of the four straight ones, with the longest open stretch ahead of the
-// player; the first in N, E, S, W order on a tie.
-heading openestHeading(const game::GameState& gs) {
-  const game::Level& lvl = gs.CurrentLevel;
-  heading best = dirN;
-  int64_t bestRun = -1;
-  for (heading h : {dirN, dirE, dirS, dirW}) {
-    int64_t run = 0;
-    game::Position p = gs.Player.Position;
-    for (;;) {
-      p = {p.X + h.dx(), p.Y + h.dz()};
-      if (!lvl.InBounds(p) || !lvl.Tiles[p.Y][p.X].IsPassable()) break;
-      run++;
-    }
-    if (run > bestRun) {
-      best = h;
-      bestRun = run;
-    }
-  }
-  return best;
-}
 
 std::filesystem::path referenceDir() {
   return std::filesystem::path(__FILE__).parent_path() / "testdata";
@@ -228,18 +186,9 @@ class ReferenceImages : public ::testing::TestWithParam<sceneCase> {
   // The scene's run on the play screen in its view and look, standing still; the third
   // frame the loop draws of it.
   gfxtest::Picture draw(const sceneCase& c) {
-    adoptRun(*lp, runAtDepth(c.depth, c.allInView));
-    lp->screen = scrPlay;
-    lp->view = c.view;
+    stagePlayScene(*lp, c.depth, c.view, c.allInView);
     lp->toon = c.toon;
     lp->retro = c.retro;
-    const heading facing = openestHeading(lp->gs);
-    lp->crawlerFacing = facing;
-    lp->crawlerYaw = facing.yaw();
-    lp->roamBody = facing;
-    lp->roamYaw = facing.yaw();
-    lp->roamTurnTo = facing.yaw();
-    if (c.view == viewRoam) game::SetActionHinter(lp->gs, roamActionHint);
 
     gfxtest::advance(pictureTime);
     gfxtest::moveMouse(mouseX, mouseY);

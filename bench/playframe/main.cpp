@@ -1,0 +1,136 @@
+// Cost of one whole play frame as the frame loop draws it (gameFrame: the shadow pass, the
+// scene, the HUD and minimap, the swap), in the top-down, crawler and Roam views at depth 1,
+// depth 8 (a cavern) and depth 12 (a deep cavern), the level explored end to end and
+// all of it in view, at 1100x760 and 1920x1080. Run under a display big enough for the larger
+// window:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/playframe/playframe [timed frames]
+// Each case is timed twice: standing still (nothing moves but the idle motions and the torch
+// flicker, as when the player waits or reads), and moving (the displayed player shifts a
+// little every frame, so the light and the camera follow, as during a step's glide). Prints
+// the median and the 90th percentile of milliseconds per frame, each frame ending when the
+// GPU has finished it.
+//
+// The program uses only the frame loop's interface, so the same source builds against older
+// commits for before-and-after figures (scripts/bench-compare).
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game_loop.h"
+#include "gfx/gfx.h"
+#include "play_scene.h"
+
+namespace {
+
+using namespace vorn;
+using namespace vorn::native;
+
+constexpr int warmupFrames = 3;
+constexpr int defaultTimedFrames = 20;
+// How far the displayed player shifts between the frames of the moving case, to and fro.
+constexpr float moveStep = 0.05f;
+
+struct figures {
+  double median = 0;
+  double p90 = 0;
+};
+
+figures timeFrames(gameLoop& lp, int timed, bool moving) {
+  const float x = lp.an.playerX, z = lp.an.playerY, yaw = lp.an.playerYaw;
+  std::vector<double> ms;
+  for (int i = 0; i < warmupFrames + timed; ++i) {
+    if (moving) lp.an.snapPlayer(x + ((i & 1) != 0 ? moveStep : 0.0f), z, yaw);
+    const auto start = std::chrono::steady_clock::now();
+    gameFrame(lp);
+    glFinish();
+    const auto end = std::chrono::steady_clock::now();
+    if (i >= warmupFrames)
+      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  lp.an.snapPlayer(x, z, yaw);
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)]};
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as the kernel reports them.
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+const char* viewName(viewMode v) {
+  if (v == viewCrawler) return "crawler";
+  if (v == viewRoam) return "Roam";
+  return "top-down";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int timed = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultTimedFrames;
+
+  // The run's files and settings come from an empty home, so no save or preference of the
+  // person running the bench changes what is drawn; no sound card is needed.
+  char home[] = "/tmp/vorn-playframe-XXXXXX";
+  if (mkdtemp(home) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  setenv("HOME", home, 1);
+  setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf(
+      "cores %u, LP_NUM_THREADS %s, load average %s; %d warm-up and %d timed frames per case\n",
+      std::thread::hardware_concurrency(), threads != nullptr ? threads : "unset",
+      loadAverage().c_str(), warmupFrames, timed);
+  std::printf("whole level explored and in view, seed %llu; milliseconds per frame\n",
+              static_cast<unsigned long long>(playSceneSeed));
+  std::printf("%-10s %-9s %5s %13s %10s %14s %10s\n", "window", "view", "depth", "still median",
+              "still p90", "moving median", "moving p90");
+
+  const std::pair<int, int> sizes[] = {{1100, 760}, {1920, 1080}};
+  bool printedRenderer = false;
+  for (const auto& [w, h] : sizes) {
+    // The loop opens its own window only when none is open, so this one sets the size.
+    InitWindow(w, h, "play frame bench");
+    std::unique_ptr<gameLoop> lp = startGame(0, false);
+    SetTargetFPS(0);
+    if (!printedRenderer) {
+      std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+      printedRenderer = true;
+    }
+    if (GetScreenWidth() != w || GetScreenHeight() != h) {
+      std::printf("window is %dx%d, not %dx%d: the display is too small\n", GetScreenWidth(),
+                  GetScreenHeight(), w, h);
+    }
+    for (viewMode view : {viewTopDown, viewCrawler, viewRoam}) {
+      for (int64_t depth : {1, 8, 12}) {
+        stagePlayScene(*lp, depth, view, true);
+        const figures still = timeFrames(*lp, timed, false);
+        const figures moving = timeFrames(*lp, timed, true);
+        std::printf("%4dx%-5d %-9s %5lld %13.2f %10.2f %14.2f %10.2f\n", w, h, viewName(view),
+                    static_cast<long long>(depth), still.median, still.p90, moving.median,
+                    moving.p90);
+        std::fflush(stdout);
+      }
+    }
+    shutdownGame(*lp);
+  }
+  std::printf("load average at the end %s\n", loadAverage().c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  return 0;
+}
