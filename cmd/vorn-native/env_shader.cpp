@@ -390,9 +390,10 @@ std::string encodeTexParams(const TexParams& p) {
 
 void TexParams::Save() const {
   std::string text = encodeTexParams(*this);
-  // NaN or an infinity has no JSON form: nothing is written rather than a broken file.
+  // NaN or an infinity has no JSON form: nothing is written rather than a broken file. The
+  // tuned values are the developer's work: the file is replaced whole or not at all.
   if (text.empty()) return;
-  (void)game::writeWholeFile(texParamsPath, text, 0644);
+  (void)game::writeFileAtomic(texParamsPath, text, 0644);
 }
 
 bandColors depthBand(int64_t depth) {

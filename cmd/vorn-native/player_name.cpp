@@ -40,7 +40,7 @@ std::string accountUserName() {
 }
 
 std::string loadPlayerName() {
-  if (codec::Result<std::string> stored = game::readWholeFile(nameFile())) {
+  if (codec::Result<std::string> stored = game::readWholeFile(nameFile(), game::maxSmallFileBytes)) {
     std::string name = trimName(*stored);
     if (!name.empty()) return name;
   }
@@ -50,7 +50,7 @@ std::string loadPlayerName() {
 }
 
 void savePlayerName(const std::string& name) {
-  (void)game::writeWholeFile(nameFile(), name, nameFileMode);
+  (void)game::writeFileAtomic(nameFile(), name, nameFileMode);
 }
 
 std::string editName(std::string name) {

@@ -108,8 +108,8 @@ codec::Status validateSave(const savedGame& rec);
 // Validates and builds the game state of a decoded file.
 codec::Result<GameState> restoreGame(savedGame rec);
 // The pack of a decoded file: a slot item marked equipped becomes the weapon (or armour),
-// the last such slot winning; without one, the file's copy of the equipment is found in or
-// put into the pack.
+// the last such slot winning; without one, the file's copy of the equipment stays in use
+// outside the pack (Inventory::HeldWeapon, HeldArmor).
 Inventory relinkEquipment(const savedInventory& inv);
 
 // JSON mapping of the records the file carries.
