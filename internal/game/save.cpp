@@ -705,6 +705,16 @@ codec::Status DeleteSave(const std::string& path) {
   return codec::Status();
 }
 
+std::string UnreadableSavePath(const std::string& path) { return path + ".unreadable"; }
+
+codec::Status SetAsideSave(const std::string& path) {
+  const std::string aside = UnreadableSavePath(path);
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
+    return codec::Error{"rename " + path + " " + aside + ": " + std::strerror(errno)};
+  }
+  return codec::Status();
+}
+
 bool SaveExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;

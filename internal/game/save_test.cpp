@@ -795,5 +795,31 @@ TEST(SaveFile, FileErrors) {
   EXPECT_FALSE(SaveExists(path));
 }
 
+// A save that does not load is moved aside, replacing one kept before, and a new run saved
+// in its place leaves it there.
+TEST(SaveFile, UnreadableSaveIsSetAside) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("native.json");
+  const std::string aside = dir.file("native.json.unreadable");
+  EXPECT_EQ(UnreadableSavePath(path), aside);
+  ASSERT_TRUE(writeWholeFile(aside, "an older one", 0600).Ok());
+  ASSERT_TRUE(writeWholeFile(path, "{\"Version\":1,\"CurrentDepth\":99}", 0600).Ok());
+  ASSERT_FALSE(LoadGame(path).Ok());
+
+  ASSERT_TRUE(SetAsideSave(path).Ok());
+  EXPECT_FALSE(SaveExists(path));
+  EXPECT_EQ(*readWholeFile(aside, maxSaveBytes), "{\"Version\":1,\"CurrentDepth\":99}");
+  GameState gs = NewGameStateFromSeed(3);
+  ASSERT_TRUE(Save(gs, path).Ok());
+  EXPECT_TRUE(LoadGame(path).Ok());
+  EXPECT_EQ(*readWholeFile(aside, maxSaveBytes), "{\"Version\":1,\"CurrentDepth\":99}");
+
+  codec::Status missing = SetAsideSave(dir.file("none.json"));
+  ASSERT_FALSE(missing.Ok());
+  EXPECT_EQ(missing.Message().rfind("rename " + dir.file("none.json") + " ", 0), 0u)
+      << missing.Message();
+}
+
 }  // namespace
 }  // namespace vorn::game

@@ -99,6 +99,12 @@ codec::Status DeleteSave(const std::string& path);
 // Whether the file system reports the path (it is not opened).
 bool SaveExists(const std::string& path);
 
+// Where a save that failed to load is kept: path + ".unreadable".
+std::string UnreadableSavePath(const std::string& path);
+// Moves a save that failed to load to UnreadableSavePath (replacing one kept there before),
+// so that a new run saved or ended over it leaves the old run to be recovered by hand.
+codec::Status SetAsideSave(const std::string& path);
+
 // The steps of Save and LoadGame, apart from the file.
 savedGame saveRecord(const GameState& gs);
 codec::Result<std::string> EncodeSave(const savedGame& rec);
