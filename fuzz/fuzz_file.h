@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace vorn::fuzz {
@@ -24,12 +25,25 @@ inline const std::string& scratchDir() {
   return dir;
 }
 
+// Writes the input to `path`, replacing what was there.
+inline void writeInput(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
 // Writes the input to `name` in the scratch directory and returns its path.
 inline std::string inputFile(const char* name, const uint8_t* data, size_t size) {
   const std::string path = scratchDir() + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  writeInput(path, data, size);
   return path;
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string fileContent(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
 // A broken promise of a loader: report it the way a sanitizer reports a fault.

@@ -1,5 +1,6 @@
-// The save loader: any file either fails to load with a message, or gives a run that saves
-// again, loads back to the same document, and takes a few turns of play without a fault.
+// The save loader: any file either fails to load with a message, or gives a run that takes a
+// few turns of play without a fault and then saves, loads back to the same document, and
+// saves again to the same text.
 #include <cstdint>
 #include <string>
 
@@ -35,8 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!gs.Message().empty());
     return 0;
   }
-  (void)stableDocument(*gs);
-
   // A few turns: every step, the waiting, picking up, the stairs, the fountain and altar, and
   // the pack's menus (use, throw, drop the first item).
   ui::Controller ctrl = ui::New();

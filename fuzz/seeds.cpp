@@ -5,6 +5,8 @@
 //
 // Usage: fuzz_seeds OUTDIR
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "codec/json.h"
+#include "data_dir.h"
 #include "embed/game_store.h"
 #include "game/prefs.h"
 #include "game/save.h"
@@ -22,6 +25,9 @@
 #include "game/stairs.h"
 #include "models/catalogue.h"
 #include "models/model_file.h"
+#include "player_name.h"
+#include "settings.h"
+#include "tex_params.h"
 #include "ui/controller.h"
 
 using namespace vorn;
@@ -153,6 +159,29 @@ int main(int argc, char** argv) {
     }
   }
 
+  const fs::path settingsDir = dirFor("settings");
+  const native::settings settingsSeeds[] = {native::defaultSettings(), {0, 100, 70}, {100, 0, 130}};
+  for (size_t i = 0; i < std::size(settingsSeeds); i++) {
+    native::saveSettings(settingsSeeds[i], (settingsDir / ("settings" + std::to_string(i) + ".json")).string());
+  }
+
+  const fs::path textures = dirFor("texture");
+  writeAll(textures / "defaults.json", native::encodeTexParams(native::DefaultTexParams()));
+  codec::Result<std::string_view> shipped = models::TextureJSON();
+  if (!shipped) return 1;
+  writeAll(textures / "shipped.json", *shipped);
+
+  // The name file goes where the program keeps it, in a data directory made for the purpose.
+  const fs::path names = dirFor("player_name");
+  const fs::path home = out / "player_name.home";
+  ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  for (const char* name : {"Ada Lovelace", "wanderer", "abcdefghijklmnopqrst"}) {
+    native::savePlayerName(name);
+    fs::copy_file(native::nameFile(), names / (std::string(name) + ".txt"));
+  }
+  fs::remove_all(home);
+  writeAll(out / "player_name.dict", "\" \"\n\"\\x09\"\n\"\\x0a\"\n\"\\x0d\\x0a\"\n\"\\x00\"\n");
+
   const fs::path sounds = dirFor("sound_map");
   codec::Result<std::string_view> table = embed::GameStore().ReadFile(game::soundMapPath);
   if (!table) return 1;
@@ -161,7 +190,7 @@ int main(int argc, char** argv) {
 
   // The JSON reader starts from every JSON seed above.
   const fs::path json = dirFor("json");
-  for (const char* target : {"save", "scoreboard", "prefs", "model_file"}) {
+  for (const char* target : {"save", "scoreboard", "prefs", "model_file", "settings", "texture"}) {
     for (const auto& e : fs::directory_iterator(out / target)) {
       fs::copy_file(e.path(), json / (std::string(target) + "-" + e.path().filename().string()));
     }
