@@ -27,7 +27,7 @@
 #include "models/model_file.h"
 #include "player_name.h"
 #include "settings.h"
-#include "tex_params.h"
+#include "scene/tex_params.h"
 #include "ui/controller.h"
 
 using namespace vorn;

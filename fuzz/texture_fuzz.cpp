@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_file.h"
-#include "tex_params.h"
+#include "scene/tex_params.h"
 
 using namespace vorn;
 

@@ -14,19 +14,18 @@
 #include <functional>
 #include <vector>
 
-#include "anim.h"
-#include "click_move.h"
-#include "dungeon_draw.h"
-#include "env_shader.h"
+#include "scene/anim.h"
+#include "scene/dungeon_draw.h"
+#include "scene/env_shader.h"
 #include "game/fov.h"
 #include "game/stairs.h"
 #include "game/state.h"
 #include "gfx/gfx.h"
 #include "models/catalogue.h"
-#include "part_renderer.h"
-#include "scene_entities.h"
-#include "scene_pass.h"
-#include "views.h"
+#include "parts/part_renderer.h"
+#include "scene/scene_entities.h"
+#include "scene/scene_pass.h"
+#include "shell/views.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ int main() {
   envShader env = loadEnvShader();
   const models::ModelMap& feats = models::Features();
   const models::ModelMap& mons = models::Monsters();
-  mouseNav nav;
+  std::vector<game::Position> navPath;
   setFOV(100);
 
   std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -110,7 +109,7 @@ int main() {
                      .feats = feats,
                      .monModels = mons,
                      .hover = {-1, -1},
-                     .nav = nav};
+                     .navPath = navPath};
         drawScene(f);
       });
       // The share of this frame's own figures: ground items and entities alone.

@@ -16,7 +16,7 @@
 #include "game/level.h"
 #include "game/levelgen.h"
 #include "gfx/gfx.h"
-#include "shadow_mapper.h"
+#include "scene/shadow_mapper.h"
 
 namespace {
 

@@ -1,0 +1,97 @@
+// The environment shader: every wall, floor, rubble, moss and lava cube of the dungeon is a
+// flat immediate-mode cube, and this one shader turns it into stone. It derives all colour
+// from world coordinates, the depth's colour band, the ten wall-texture parameters and three
+// bytes each cube carries in its vertex colour, and applies the key light, the shadow map,
+// the torch lights and the cel and retro looks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "gfx/gfx.h"
+#include "scene/tex_params.h"
+
+namespace vorn::native {
+
+// Material families, the value of "matType".
+inline constexpr int envWall = 0;
+inline constexpr int envFloor = 1;
+inline constexpr int envRubble = 2;
+inline constexpr int envMoss = 3;
+inline constexpr int envLava = 4;
+// The index in envShader::matSh of the build for walls of a cave level.
+inline constexpr size_t envCaveWallBuild = 5;
+
+// One cube drawn with the shader. The tint carries the shader's per-cube data: R the fog
+// brightness, G the tile's variation seed, B an edge mask (walls and lava ignore it), A the
+// opacity of the result (255, or 90 for a faded wall).
+struct envCube {
+  Vector3 pos{};
+  Vector3 size{};
+  Color tint{};
+};
+
+// The base colours of a depth, channels 0..1.
+struct bandColors {
+  Vector3 wall{};
+  Vector3 floor{};
+};
+bandColors depthBand(int64_t depth);
+// How densely cracks cover built walls at a depth: min(1, 0.12 + 0.06 depth).
+float crackDensityOf(int64_t depth);
+
+// At most this many torches light the stone, each within torchRadius world units.
+inline constexpr int envMaxTorches = 8;
+inline constexpr float envTorchRadius = 4.5f;
+
+// The shader's two GLSL 330 stages.
+extern const char* const envVertexShader;
+extern const char* const envFragmentShader;
+
+struct envShader {
+  Shader sh{};
+  int32_t locLight = -1, locAmb = -1, locType = -1, locTime = -1, locWall = -1, locFloor = -1,
+          locCrack = -1, locCave = -1, locLightVP = -1, locShadowMap = -1, locShadowsOn = -1,
+          locRetro = -1, locToon = -1, locKeyLight = -1, locTorchCount = -1, locTorchPos = -1,
+          locTorchFlick = -1, locTorchRadius = -1;
+  // The ten "tp" uniform names to their locations.
+  std::map<std::string, int32_t> locTex;
+  // The shadow map bound at every begin and setMat; id 0 until setShadow.
+  Texture2D shadowTex{};
+  // One more build of the shader per material, "matType" fixed in its source (and "isCave" off
+  // for the wall), and one of the wall with "isCave" on, so a batch runs its own material's code
+  // only. setMat draws with it after copying every uniform of sh to it.
+  std::array<Shader, 6> matSh{};
+  bool cave = false;  // the last value given to setCave: picks the wall build
+
+  // First person: no key light and a dim ambient; otherwise the lit overhead look.
+  void setLighting(bool firstPerson);
+  void setTexParams(const TexParams& p);
+  // flat: eight positions (24 floats), flick: eight factors, count: the slots in use. Slots
+  // past count light nothing whatever they hold.
+  void setTorches(std::span<const float> flat, std::span<const float> flick, int64_t count);
+  void setShadow(Matrix lightVP, Texture2D shadowMap);
+  // The depth's colour band and crack density.
+  void setDepth(int64_t depth);
+  void setTime(double t);
+  void setRetro(bool on);
+  void setToon(bool on);
+  void setCave(bool on);
+
+  // A batch of cubes: begin, then per material setMat and its cubes, then end.
+  void begin();
+  void setMat(int m);
+  void cube(Vector3 pos, Vector3 size, Color tint);
+  void end();
+  void unload();
+};
+
+// Builds the shader, finds its uniforms and sets the key light (-0.28, 0.92, 0.19), ambient
+// 0.5, key light on, retro off and the default texture parameters.
+envShader loadEnvShader();
+
+}  // namespace vorn::native
