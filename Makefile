@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: deps build run test clean
+.PHONY: deps build run test fuzz clean
 
 deps:
 	scripts/install-deps
@@ -14,5 +14,10 @@ run: build
 test: deps
 	scripts/test
 
+# Every fuzz target for SECONDS seconds (default 60): `make fuzz SECONDS=300`.
+SECONDS ?= 60
+fuzz: deps
+	scripts/fuzz $(SECONDS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace vorn::codec {
@@ -47,10 +48,26 @@ std::string DirOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-Result<std::string> ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return osError("open", path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return osError("read", path, err);
+  }
+  const std::string tooLarge = "read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Error{"read " + path + ": not a regular file"};
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return Error{tooLarge};
+  }
   std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -61,6 +78,11 @@ Result<std::string> ReadWholeFile(const std::string& path) {
       return osError("read", path, err);
     }
     if (n == 0) break;
+    // The file may grow while it is read: the cap holds for what is read, not what was stat'ed.
+    if (static_cast<size_t>(n) > maxBytes - out.size()) {
+      ::close(fd);
+      return Error{tooLarge};
+    }
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
@@ -86,9 +108,33 @@ std::string TempPathFor(const std::string& path, TempName rule) {
   return path.substr(0, nameAt) + "." + path.substr(nameAt) + ".tmp";
 }
 
-std::optional<FileFault> WriteFileAtomically(const std::string& path, std::string_view data,
+std::optional<std::string> LinkTarget(const std::string& path) {
+  // The same bound on a chain of links as Linux's own path walk.
+  constexpr int maxLinks = 40;
+  std::string at = path;
+  for (int hop = 0; hop <= maxLinks; hop++) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<size_t>(PATH_MAX), '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n < 0) return at;  // it changed under us: the write then acts on the path itself
+    target.resize(static_cast<size_t>(n));
+    if (target.empty() || target[0] == '/') {
+      at = target;
+    } else {
+      const std::string dir = DirOf(at);
+      at = dir.empty() ? target : dir == "/" ? "/" + target : dir + "/" + target;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<FileFault> WriteFileAtomically(const std::string& linkPath, std::string_view data,
                                              unsigned mode, TempName temp,
                                              FailedRename onFailedRename) {
+  const std::optional<std::string> target = LinkTarget(linkPath);
+  if (!target) return FileFault{"open", linkPath, ELOOP};
+  const std::string& path = *target;
   const std::string tmp = TempPathFor(path, temp);
   if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return FileFault{"remove", tmp, errno};
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -23,7 +23,12 @@ class valueBuilder {
 
   bool null() { return put(Json()); }
   bool boolean(bool b) { return put(Json(b)); }
-  bool number_integer(number_integer_t n) { return put(Json(static_cast<std::int64_t>(n))); }
+  // Non-negative integers arrive as unsigned, so a signed zero can only be "-0": the writer's
+  // text for -0.0, which reads back as that double.
+  bool number_integer(number_integer_t n) {
+    if (n == 0) return put(Json(-0.0));
+    return put(Json(static_cast<std::int64_t>(n)));
+  }
   bool number_unsigned(number_unsigned_t n) { return put(Json(static_cast<std::uint64_t>(n))); }
   bool number_float(number_float_t d, const string_t&) { return put(Json(static_cast<double>(d))); }
   bool string(string_t& s) { return put(Json(std::move(s))); }
@@ -37,11 +42,13 @@ class valueBuilder {
     return true;
   }
   bool end_object() {
+    trim(open_.back()->Object());
     open_.pop_back();
     return true;
   }
   bool start_array(std::size_t) { return open(Json(JsonArray{})); }
   bool end_array() {
+    trim(open_.back()->Array());
     open_.pop_back();
     return true;
   }
@@ -60,6 +67,15 @@ class valueBuilder {
   const std::string& error() const { return error_; }
 
  private:
+  // A small finished container gives back what its growth reserved when that is much: a
+  // save's rows of cells are most of its values, and the slack would take half as much again.
+  // (A large one is left, as moving it would only raise the peak.)
+  template <class V>
+  static void trim(V& v) {
+    constexpr std::size_t trimmedUpTo = 1024;
+    if (v.size() <= trimmedUpTo && v.capacity() - v.size() > v.size() / 4) v.shrink_to_fit();
+  }
+
   // Adds a finished value to the innermost open array or object (or makes it the document).
   Json* add(Json v) {
     if (open_.empty()) {

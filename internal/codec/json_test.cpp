@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -33,6 +34,25 @@ TEST(JsonParse, IntegersAreExact) {
   EXPECT_EQ(huge.Kind(), JsonKindFloat64);
   EXPECT_EQ(parse("2.5").Kind(), JsonKindFloat64);
   EXPECT_EQ(parse("1e2").Kind(), JsonKindFloat64);
+}
+
+// The writer prints -0.0 as "-0"; reading that back as the integer 0 would flip the sign of
+// every negative zero a file holds on each save.
+TEST(JsonParse, MinusZeroIsTheNegativeZeroDouble) {
+  for (const char* text : {"-0", "-0.0", "-0e0"}) {
+    SCOPED_TRACE(text);
+    Json v = parse(text);
+    ASSERT_EQ(v.Kind(), JsonKindFloat64);
+    EXPECT_TRUE(std::signbit(v.Number()));
+  }
+  Json zero = parse("0");
+  ASSERT_EQ(zero.Kind(), JsonKindUint);
+  EXPECT_EQ(zero.Uint(), 0u);
+  // Written, read and written again, a negative zero stays one, in arrays and floats alike.
+  const Json doc = JsonArray{Json(-0.0), Json(-0.0f), Json(0.0)};
+  const std::string once = WriteJson(doc, JsonCompact).ValueOr("?");
+  EXPECT_EQ(once, "[-0,-0,0]");
+  EXPECT_EQ(WriteJson(parse(once), JsonCompact).ValueOr("?"), once);
 }
 
 TEST(JsonParse, ObjectsKeepEveryMemberInOrder) {

@@ -47,6 +47,9 @@ struct Input {
   int charQueueCount = 0;
   Vector2 mouse{};
   Vector2 mousePrev{};
+  // Set by DisableCursor: the next poll takes the position it ends with as the start of the
+  // motion, so that cursor events still queued from before the capture turn nothing.
+  bool settleMouse = false;
   float wheel = 0;
   unsigned int gestureFlags = 0xFFFFFFFFu;
   bool tap = false;

@@ -105,6 +105,10 @@ void pollInput() {
   in.closeRequested = false;
   in.mousePrev = in.mouse;
   hooks().pollEvents();
+  if (in.settleMouse) {
+    in.mousePrev = in.mouse;
+    in.settleMouse = false;
+  }
 }
 
 }  // namespace gfxi
@@ -185,6 +189,7 @@ void DisableCursor() {
   Vector2 centre{float(c.screenW) / 2.0f, float(c.screenH) / 2.0f};
   glfwSetCursorPos(c.window, centre.x, centre.y);
   c.input.mouse = c.input.mousePrev = centre;
+  c.input.settleMouse = true;
   glfwSetInputMode(c.window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
   // Once captured, GLFW reports a virtual position: start it at the centre too, so the
   // first motion is measured from where the frame believes the cursor is.

@@ -129,7 +129,7 @@ TEST_F(InputTest, MouseDeltaWheelAndTap) {
   EXPECT_EQ(GetGestureDetected(), GESTURE_NONE);
 }
 
-TEST_F(InputTest, CapturingTheCursorGivesNoDeltaThatFrame) {
+TEST_F(InputTest, CapturingTheCursorGivesNoDeltaThatFrameNorTheNext) {
   moveMouse(5, 7);
   poll();
   DisableCursor();
@@ -137,7 +137,13 @@ TEST_F(InputTest, CapturingTheCursorGivesNoDeltaThatFrame) {
   EXPECT_FLOAT_EQ(GetMouseDelta().y, 0);
   EXPECT_FLOAT_EQ(GetMousePosition().x, width / 2.0f);
   EXPECT_FLOAT_EQ(GetMousePosition().y, height / 2.0f);
-  moveMouse(width / 2.0f + 900, height / 2.0f - 30);  // unbounded while captured
+  // A position still queued from before the capture (the pointer where it was in the
+  // window) arrives with the first poll: it moves nothing.
+  moveMouse(5, 7);
+  poll();
+  EXPECT_FLOAT_EQ(GetMouseDelta().x, 0);
+  EXPECT_FLOAT_EQ(GetMouseDelta().y, 0);
+  moveMouse(5 + 900, 7 - 30);  // unbounded while captured
   poll();
   EXPECT_FLOAT_EQ(GetMouseDelta().x, 900);
   EXPECT_FLOAT_EQ(GetMouseDelta().y, -30);

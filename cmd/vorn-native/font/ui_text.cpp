@@ -1,5 +1,7 @@
 #include "font/ui_text.h"
 
+#include <vector>
+
 #include "embed/native_store.h"
 
 namespace vorn::native {
@@ -28,7 +30,13 @@ std::span<const unsigned char> uiFontTTF() {
 
 void loadUIFont() {
   std::span<const unsigned char> ttf = uiFontTTF();
-  uiFont = LoadFontFromMemory(".ttf", ttf.data(), static_cast<int>(ttf.size()), fontBaseSize, nullptr, 0);
+  // Printable ASCII, and the degree sign and middle dot that the settings overlay writes.
+  std::vector<int> codepoints;
+  for (int c = 32; c <= 126; c++) codepoints.push_back(c);
+  codepoints.push_back(0xB0);
+  codepoints.push_back(0xB7);
+  uiFont = LoadFontFromMemory(".ttf", ttf.data(), static_cast<int>(ttf.size()), fontBaseSize,
+                              codepoints.data(), static_cast<int>(codepoints.size()));
   if (uiFont.texture.id != 0) SetTextureFilter(uiFont.texture, TEXTURE_FILTER_BILINEAR);
 }
 

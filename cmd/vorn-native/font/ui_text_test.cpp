@@ -40,7 +40,15 @@ TEST_F(UITextTest, InterfaceFontLoadsFromTheEmbeddedFile) {
   EXPECT_GT(uiFontTTF().size(), 10000u);
   ASSERT_NE(uiFont.texture.id, 0u);
   EXPECT_EQ(uiFont.baseSize, fontBaseSize);
-  EXPECT_EQ(uiFont.glyphCount, 95);
+  // Printable ASCII, and the degree sign and middle dot of the settings overlay, which the
+  // fallback glyph would show as "?".
+  EXPECT_EQ(uiFont.glyphCount, 97);
+  for (int cp : {0xB0, 0xB7, int('A')}) {
+    const int i = GetGlyphIndex(uiFont, cp);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(uiFont.glyphs[i].value, cp) << cp;
+  }
+  EXPECT_NE(textWidth("110\u00b0", 18), textWidth("110?", 18));
 
   // Filtered bilinearly: magnified four times, a glyph edge ramps over several pixels.
   // Point filtering would repeat each texel over a 4-pixel block, so neighbouring pixels

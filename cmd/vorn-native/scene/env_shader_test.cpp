@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "file_faults.h"
 #include "gfx_testing.h"
 #include "models/catalogue.h"
 #include "temp_home.h"
@@ -128,6 +129,16 @@ TEST(TexParamsTest, SaveWritesTheSourceFile) {
   struct stat st {};
   ASSERT_EQ(::stat(texParamsPath, &st), 0);
   EXPECT_EQ(st.st_mode & 0777 & ~0644u, 0u);
+
+  // A write that fails part-way leaves the last tuned file whole (written in place, it was
+  // left cut short).
+  const std::string tuned = readFile(texParamsPath);
+  p.Posterize = 5;
+  {
+    codec::testing::ArmedFault armed(codec::testing::FaultShortThenFail);
+    p.Save();
+  }
+  EXPECT_EQ(readFile(texParamsPath), tuned);
 }
 
 TEST(DepthBandTest, BandsAndCracksByDepth) {

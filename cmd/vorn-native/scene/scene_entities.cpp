@@ -345,6 +345,31 @@ void drawFireBurst(const anim& an, double now) {
   EndBlendMode();
 }
 
+firstPersonArm armHolding(const models::Model& weapon, double thrust) {
+  const double jab = 0.4 * thrust;
+  firstPersonArm arm;
+  arm.forearm = skinPart(std::string(models::shapeCylinder), {0.055, 0.07, 0.44}, 10);
+  arm.forearm.Pos = {-0.31, 0.57, 0.19 + jab};
+  arm.forearm.Rot = models::Vec3{0.79, 0, -0.23};
+
+  // The weapon is the child of a plain group: like every nested model, its own turn is not
+  // applied, so the hand holds it as the player model's grip does.
+  models::Part held;
+  held.Shape = std::string(models::shapeGroup);
+  held.Child = weapon;
+
+  models::Model hand;
+  hand.Parts.push_back(skinPart(std::string(models::shapeSphere), {0.09}, 10));
+  hand.Parts.push_back(std::move(held));
+
+  arm.grip.Shape = std::string(models::shapeGroup);
+  arm.grip.Pos = {-0.26, 0.72, 0.34 + jab};
+  arm.grip.Rot = models::Vec3{2.8 * thrust - 0.35, -halfPi, 0};
+  arm.grip.Scale = models::Vec3{0.82, 0.82, 0.82};
+  arm.grip.Child = std::move(hand);
+  return arm;
+}
+
 void drawFirstPersonWeapon(renderer& r, const game::GameState& gs, const anim& an, float yaw,
                            double now) {
   const game::Player& pl = gs.Player;
@@ -354,34 +379,12 @@ void drawFirstPersonWeapon(renderer& r, const game::GameState& gs, const anim& a
   if (weapon == weapons.end()) return;
 
   const lungeShift l = an.lungeOffset(pl.Position.X, pl.Position.Y, now);
-  const double thrust = std::hypot(double(l.dx), double(l.dz));
-  const double jab = 0.4 * thrust;
-
-  models::Part forearm = skinPart(std::string(models::shapeCylinder), {0.055, 0.07, 0.44}, 10);
-  forearm.Pos = {-0.31, 0.57, 0.19 + jab};
-  forearm.Rot = models::Vec3{0.79, 0, -0.23};
-
-  // The weapon sits in a group of its own, so its own turn still applies inside the hand.
-  models::Part held;
-  held.Shape = std::string(models::shapeGroup);
-  held.Rot = weapon->second.Rot;
-  held.Child = weapon->second;
-
-  models::Model hand;
-  hand.Parts.push_back(skinPart(std::string(models::shapeSphere), {0.09}, 10));
-  hand.Parts.push_back(std::move(held));
-
-  models::Part grip;
-  grip.Shape = std::string(models::shapeGroup);
-  grip.Pos = {-0.26, 0.72, 0.34 + jab};
-  grip.Rot = models::Vec3{2.8 * thrust - 0.35, -halfPi, 0};
-  grip.Scale = models::Vec3{0.82, 0.82, 0.82};
-  grip.Child = std::move(hand);
+  const firstPersonArm arm = armHolding(weapon->second, std::hypot(double(l.dx), double(l.dz)));
 
   rlPushMatrix();
   rlTranslatef(an.playerX + l.dx, 0, an.playerY + l.dz);
   rlRotatef(yaw * radToDeg, 0, 1, 0);
-  for (const models::Part* p : {&forearm, &grip}) {
+  for (const models::Part* p : {&arm.forearm, &arm.grip}) {
     drawPart(r, *p, true);
     rlDisableDepthMask();
     drawPart(r, *p, false);

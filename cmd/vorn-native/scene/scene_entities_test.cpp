@@ -501,6 +501,27 @@ TEST_F(SceneEntitiesGlTest, FireBurstLightsUpItsArea) {
   EXPECT_EQ(frameBrightness(t0 + fireBurstDur + 0.01, 0, 0, 320, 240), 0);
 }
 
+// A weapon model saved with a turn of its own is held like any other: the hand's group keeps
+// no turn, and the nested model's own turn is never applied.
+TEST(FirstPersonArm, TheWeaponsOwnTurnIsNotApplied) {
+  models::Model turned = models::Weapons().begin()->second;
+  turned.Rot = models::Vec3{0.5, 1.0, -0.25};
+  for (double thrust : {0.0, 0.3}) {
+    SCOPED_TRACE(thrust);
+    const firstPersonArm arm = armHolding(turned, thrust);
+    ASSERT_TRUE(arm.grip.Child);
+    ASSERT_EQ(arm.grip.Child->Parts.size(), 2u);
+    const models::Part& held = arm.grip.Child->Parts[1];
+    EXPECT_EQ(held.Shape, models::shapeGroup);
+    EXPECT_FALSE(held.Rot) << "the weapon's turn was put on its group";
+    ASSERT_TRUE(held.Child);
+    EXPECT_EQ(held.Child->Parts.size(), turned.Parts.size());
+    EXPECT_EQ(arm.grip.Pos[2], 0.34 + 0.4 * thrust);
+    ASSERT_TRUE(arm.grip.Rot);
+    EXPECT_EQ((*arm.grip.Rot)[0], 2.8 * thrust - 0.35);
+  }
+}
+
 TEST_F(SceneEntitiesGlTest, FirstPersonArmOnlyWithAWeaponWithAModel) {
   game::GameState gs = levelState({".....", ".....", ".....", "....."});
   gs.Player.Position = {2, 2};

@@ -58,7 +58,7 @@ startedRun loadOrStartGame() {
       return run;
     }
   }
-  startedRun run{game::NewGameState(), false};
+  startedRun run{game::NewGameState(), false, game::SaveExists(path)};
   game::ApplyPrefs(run.gs, prefs);
   return run;
 }

@@ -27,6 +27,7 @@ std::string saveFile();
 struct startedRun {
   game::GameState gs;
   bool resumed = false;
+  bool unreadableSave = false;  // a save file is there but did not load
 };
 
 // The normal start: the saved run when the save file exists and loads, otherwise a new run;

@@ -73,6 +73,7 @@ void functionKeys(gameLoop& lp) {
 // the end screen shows.
 void checkRunOver(gameLoop& lp) {
   if (lp.screen != scrPlay || !game::IsGameOver(lp.gs)) return;
+  keepUnreadableSave(lp);
   (void)game::DeleteSave(saveFile());
   if (!lp.scored) lp.myRank = recordRun(lp.gs, lp.playerName);
   lp.scored = true;
@@ -90,9 +91,11 @@ void startFromTitle(gameLoop& lp) {
     if (loaded) {
       game::ApplyPrefs(*loaded, game::LoadPrefs(game::DefaultPrefsPath()));
       adoptRun(lp, std::move(*loaded));
+      lp.unreadableSave = false;
       lp.screen = scrPlay;
       return;
     }
+    lp.unreadableSave = true;
   }
   lp.screen = scrIntro;
 }
@@ -141,6 +144,7 @@ void endScreenInput(gameLoop& lp) {
 
 void confirmInput(gameLoop& lp) {
   if (IsKeyPressed(KEY_Y)) {
+    keepUnreadableSave(lp);
     (void)game::DeleteSave(saveFile());
     startNewRun(lp);
     lp.confirmOpen = false;
@@ -382,6 +386,16 @@ void adoptRun(gameLoop& lp, game::GameState gs) {
 
 void startNewRun(gameLoop& lp) { adoptRun(lp, game::NewGameState()); }
 
+void keepUnreadableSave(gameLoop& lp) {
+  if (!lp.unreadableSave) return;
+  lp.unreadableSave = false;
+  const std::string path = saveFile();
+  if (!game::SetAsideSave(path).Ok()) return;
+  const std::string aside = game::UnreadableSavePath(path);
+  game::Log(lp.gs, "The saved run that could not be read is kept as " +
+                       aside.substr(aside.find_last_of('/') + 1) + ".");
+}
+
 std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   auto lp = std::make_unique<gameLoop>();
   lp->retro = retro;
@@ -428,6 +442,7 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
     startedRun run = loadOrStartGame();
     lp->gs = std::move(run.gs);
     lp->resumed = run.resumed;
+    lp->unreadableSave = run.unreadableSave;
   }
   if (animTestRequested()) spawnAnimTestMonster(lp->gs);
   lp->ctrl = newController(*lp);

@@ -108,6 +108,9 @@ struct gameLoop {
   anim an;
 
   bool resumed = false;  // the start-up run came from the save file or the depth flag
+  // The save file is there but did not load: it is moved aside before this run replaces or
+  // deletes it (keepUnreadableSave).
+  bool unreadableSave = false;
   screenMode screen = scrTitle;
   bool helpOpen = false;
   bool settingsOpen = false;
@@ -185,6 +188,10 @@ void startNewRun(gameLoop& lp);
 
 // Makes gs the run being played, with a new controller, not yet in the hall of fame.
 void adoptRun(gameLoop& lp, game::GameState gs);
+
+// Before the save file is written or deleted: one that did not load is moved aside to
+// native.json.unreadable, so the player's old run can be recovered, and the run's log says so.
+void keepUnreadableSave(gameLoop& lp);
 
 // A toast that shows until `seconds` from now; it replaces any toast still showing.
 void showToast(gameLoop& lp, std::string msg, double seconds);

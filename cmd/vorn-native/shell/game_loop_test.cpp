@@ -268,6 +268,46 @@ TEST_F(GameLoopGL, SaveAndQuitWritesTheSaveAndShowsTheTitleWhichResumesIt) {
   EXPECT_EQ(lp->gs.turns, turns);
 }
 
+// A save that does not load is not overwritten or deleted: the new run's save (or its end)
+// first moves it to native.json.unreadable, and the run's log says so once.
+TEST_F(GameLoopGL, AnUnreadableSaveIsMovedAsideBeforeANewRunReplacesIt) {
+  const std::string aside = saveFile() + ".unreadable";
+  const std::string damaged = R"({"Version":1,"CurrentDepth":99})";
+  const std::string line = "The saved run that could not be read is kept as native.json.unreadable.";
+  auto logged = [this, &line] {
+    int n = 0;
+    for (const game::LogEntry& e : lp->gs.messages) n += e.Text == line ? 1 : 0;
+    return n;
+  };
+  for (const char* ending : {"save", "abandon"}) {
+    SCOPED_TRACE(ending);
+    std::filesystem::remove(aside);
+    std::ofstream(saveFile(), std::ios::trunc) << damaged;
+    start(0);
+    ASSERT_FALSE(lp->resumed);
+    enterPlay();  // Enter tries the save again, and it fails again
+    EXPECT_TRUE(std::filesystem::exists(saveFile())) << "left in place while nothing replaces it";
+    EXPECT_FALSE(std::filesystem::exists(aside));
+    if (std::string(ending) == "save") {
+      frame([] { stroke(KEY_S, 'S'); });
+      ASSERT_EQ(lp->screen, scrTitle);
+      EXPECT_TRUE(game::LoadGame(saveFile()).Ok());
+      EXPECT_EQ(logged(), 1);
+      // Saved again, nothing more is moved or logged.
+      frame([] { gfxtest::tapKey(KEY_ENTER); });
+      ASSERT_EQ(lp->screen, scrPlay);
+      frame([] { stroke(KEY_S, 'S'); });
+      EXPECT_EQ(logged(), 1);
+    } else {
+      frame([] { stroke(KEY_Q, 'Q'); });
+      frame([] { stroke(KEY_Y, 'y'); });
+      EXPECT_FALSE(std::filesystem::exists(saveFile()));
+    }
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+  }
+}
+
 TEST_F(GameLoopGL, LeavingPlayOrOpeningSettingsFreesACapturedMouse) {
   enterPlay();
   for (int i = 0; i < 3; i++) frame([] { gfxtest::tapKey(KEY_F4); });

@@ -280,6 +280,7 @@ ui::Outcome sendCommand(gameLoop& lp, char32_t ch) {
 }
 
 void saveAndQuit(gameLoop& lp) {
+  keepUnreadableSave(lp);
   const codec::Status st = game::Save(lp.gs, saveFile());
   if (st.Ok()) {
     showToast(lp, "Game saved.", toastSaved);

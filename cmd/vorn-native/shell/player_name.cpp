@@ -7,7 +7,6 @@
 
 #include "data_dir.h"
 #include "game/file_io.h"
-#include "gfx/gfx.h"
 
 namespace vorn::native {
 
@@ -40,7 +39,7 @@ std::string accountUserName() {
 }
 
 std::string loadPlayerName() {
-  if (codec::Result<std::string> stored = game::readWholeFile(nameFile())) {
+  if (codec::Result<std::string> stored = game::readWholeFile(nameFile(), game::maxSmallFileBytes)) {
     std::string name = trimName(*stored);
     if (!name.empty()) return name;
   }
@@ -50,15 +49,7 @@ std::string loadPlayerName() {
 }
 
 void savePlayerName(const std::string& name) {
-  (void)game::writeWholeFile(nameFile(), name, nameFileMode);
-}
-
-std::string editName(std::string name) {
-  if (IsKeyPressed(KEY_BACKSPACE) && !name.empty()) name.pop_back();
-  for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) {
-    if (c >= 32 && c <= 126 && name.size() < maxNameBytes) name.push_back(static_cast<char>(c));
-  }
-  return name;
+  (void)game::writeFileAtomic(nameFile(), name, nameFileMode);
 }
 
 }  // namespace vorn::native

@@ -26,7 +26,8 @@ std::string loadPlayerName();
 void savePlayerName(const std::string& name);
 
 // This frame's typing applied to the name: Backspace drops the last byte, then every typed
-// printable ASCII character is appended while the name is shorter than 20 bytes.
+// printable ASCII character is appended while the name is shorter than 20 bytes. (In
+// name_edit.cpp, the one part that reads input.)
 std::string editName(std::string name);
 
 }  // namespace vorn::native

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "file_faults.h"
 #include "screens_gl_fixture.h"
 #include "temp_home.h"
 
@@ -54,6 +58,39 @@ TEST(PlayerNameTest, SaveWritesTheBareBytes) {
   ASSERT_EQ(stat(nameFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
   EXPECT_EQ(loadPlayerName(), "Bo");
+}
+
+// name.txt is replaced whole or not at all: a write that fails, or a process killed in the
+// middle of one, leaves the old name. (Written in place, it was left cut or empty.)
+TEST(PlayerNameTest, AFailedOrKilledSaveKeepsTheOldName) {
+  TempHome home;
+  ASSERT_TRUE(home.ok());
+  savePlayerName("Ada");
+  for (codec::testing::InjectedFault f : {codec::testing::FaultWrite,
+                                          codec::testing::FaultShortThenFail,
+                                          codec::testing::FaultSync, codec::testing::FaultRename}) {
+    codec::testing::ArmedFault armed(f);
+    savePlayerName("Grace Hopper");
+  }
+  EXPECT_EQ(readFile(nameFile()), "Ada");
+  auto save = [](void*) { savePlayerName("Grace Hopper"); };
+  ASSERT_TRUE(codec::testing::KilledInChild(codec::testing::FaultKillInWrite, save, nullptr));
+  EXPECT_EQ(loadPlayerName(), "Ada");
+}
+
+// A link to a device or a FIFO in place of name.txt falls back to the account name at once.
+TEST(PlayerNameTest, ASpecialNameFileFallsBack) {
+  TempHome home;
+  ASSERT_TRUE(home.ok());
+  ::alarm(60);  // a reader that waits on the FIFO fails the test instead of hanging it
+  const std::string account = trimName(accountUserName());
+  const std::string fallback = account.empty() ? "wanderer" : account;
+  std::filesystem::create_symlink("/dev/zero", nameFile());
+  EXPECT_EQ(loadPlayerName(), fallback);
+  std::filesystem::remove(nameFile());
+  ASSERT_EQ(::mkfifo(nameFile().c_str(), 0600), 0);
+  EXPECT_EQ(loadPlayerName(), fallback);
+  ::alarm(0);
 }
 
 class EditNameTest : public testing::ScreensGlTest {

@@ -33,7 +33,7 @@ std::string settingsFile() { return dataDir() + "/" + settingsFileName; }
 settings loadSettings() { return loadSettings(settingsFile()); }
 
 settings loadSettings(const std::string& path) {
-  codec::Result<std::string> text = game::readWholeFile(path);
+  codec::Result<std::string> text = game::readWholeFile(path, game::maxSmallFileBytes);
   if (!text) return defaultSettings();
   codec::Result<codec::Json> doc = codec::ParseJson(*text);
   if (!doc) return defaultSettings();

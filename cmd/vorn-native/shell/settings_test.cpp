@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -47,6 +48,23 @@ TEST_F(SettingsFile, MissingOrInvalidFilesGiveTheDefaults) {
     writeFile(path, text);
     EXPECT_EQ(loadSettings(), defaults) << text;
   }
+}
+
+// A link to a device, a FIFO or a directory in place of the file gives the defaults at once:
+// start-up neither waits on the FIFO nor reads the device without end.
+TEST_F(SettingsFile, SpecialFilesGiveTheDefaults) {
+  ::alarm(60);  // a reader that waits on the FIFO fails the test instead of hanging it
+  const settings defaults{45, 80, 100};
+  const std::string path = settingsFile();
+  std::filesystem::create_symlink("/dev/zero", path);
+  EXPECT_EQ(loadSettings(), defaults);
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(loadSettings(), defaults);
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_EQ(loadSettings(), defaults);
+  ::alarm(0);
 }
 
 TEST_F(SettingsFile, ValuesAreClampedAndAbsentKeysAreZero) {

@@ -7,7 +7,6 @@
 #include "editor_layout.h"
 #include "editor_state.h"
 #include "scene/env_shader.h"
-#include "game/file_io.h"
 #include "font/ui_text.h"
 
 namespace vorn::native {
@@ -37,11 +36,8 @@ std::vector<texField> texFields(editorState& e) {
 
 void applyTex(editorState& e) {
   if (e.env != nullptr) e.env->setTexParams(e.texParams);
-  // The tuned values are the developer's work: the file is replaced whole or not at all.
-  // NaN or an infinity has no JSON form, and then nothing is written. The outcome is not
-  // reported: the status below reads the same either way.
-  const std::string textOut = encodeTexParams(e.texParams);
-  if (!textOut.empty()) (void)game::writeFileAtomic(texParamsPath, textOut, 0644);
+  // The outcome is not reported: the status below reads the same either way.
+  e.texParams.Save();
   setStatus(e, "texture saved to internal/models/data/texture.json  (rebuild to bake in)");
 }
 

@@ -369,6 +369,23 @@ class GalleryGlTest : public ::testing::Test {
   }
 };
 
+// The pointer lying anywhere in the window when the gallery opens: its position, reported
+// with the first events after the mouse is captured, does not turn the home view.
+TEST_F(GalleryGlTest, OpensAtTheHomeViewWhereverThePointerLies) {
+  const float yaw = g->cam.yaw, pitch = g->cam.pitch;
+  gfxtest::moveMouse(900, 120);
+  gfxtest::poll();
+  galleryFrame(*g);
+  galleryFrame(*g);
+  EXPECT_FLOAT_EQ(g->cam.yaw, yaw);
+  EXPECT_FLOAT_EQ(g->cam.pitch, pitch);
+  // From there on the mouse looks as usual.
+  gfxtest::moveMouse(900 + 40, 120);
+  gfxtest::poll();
+  galleryFrame(*g);
+  EXPECT_NEAR(g->cam.yaw, yaw + 40 * 0.0025f, 1e-4);
+}
+
 TEST_F(GalleryGlTest, FliesLooksAndFreesTheMouse) {
   ASSERT_TRUE(g->cam.captured);
   ASSERT_NE(g->sh.id, 0u) << "the part shader did not build";

@@ -20,8 +20,8 @@ codec::Error osError(const char* op, const std::string& path, int err) {
 
 std::string dirOf(const std::string& path) { return codec::DirOf(path); }
 
-codec::Result<std::string> readWholeFile(const std::string& path) {
-  return codec::ReadWholeFile(path);
+codec::Result<std::string> readWholeFile(const std::string& path, size_t maxBytes) {
+  return codec::ReadWholeFile(path, maxBytes);
 }
 
 codec::Status writeWholeFile(const std::string& path, std::string_view data, unsigned mode) {

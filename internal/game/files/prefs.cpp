@@ -23,7 +23,7 @@ codec::ReadStatus ReadJson(const codec::Json& v, Prefs& p) {
 codec::Status Prefs::Save(const std::string& path) const {
   codec::Result<std::string> text = codec::EncodeJson(*this, codec::JsonPretty);
   if (!text) return text.AsStatus();
-  return writeWholeFile(path, *text, prefsFileMode);
+  return writeFileAtomic(path, *text, prefsFileMode);
 }
 
 std::string DefaultPrefsPath() {
@@ -36,7 +36,7 @@ std::string DefaultPrefsPath() {
 
 Prefs LoadPrefs(const std::string& path) {
   Prefs p;
-  codec::Result<std::string> text = readWholeFile(path);
+  codec::Result<std::string> text = readWholeFile(path, maxSmallFileBytes);
   if (!text) return p;
   // A fault part-way keeps what was read before it.
   (void)codec::DecodeJson(*text, p);

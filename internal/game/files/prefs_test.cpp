@@ -15,19 +15,19 @@ namespace {
 
 using testing::TempDir;
 
-TEST(Prefs, SaveWritesTheFileInPlaceAndLoadReadsItBack) {
+TEST(Prefs, SaveWritesTheFileAndLoadReadsItBack) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.file(".vorn-prefs.json");
   ::umask(022);
   ASSERT_TRUE(Prefs{AutoPickupNoCorpses}.Save(path).Ok());
-  EXPECT_EQ(*readWholeFile(path), "{\n  \"autoPickup\": 1\n}");
+  EXPECT_EQ(*readWholeFile(path, maxSaveBytes), "{\n  \"autoPickup\": 1\n}");
   EXPECT_EQ(testing::fileMode(path), 0644);
   EXPECT_EQ(testing::fileMode(path + ".tmp"), -1);
   EXPECT_EQ(LoadPrefs(path).AutoPickup, AutoPickupNoCorpses);
 
   ASSERT_TRUE(Prefs{AutoPickupOff}.Save(path).Ok());
-  EXPECT_EQ(*readWholeFile(path), "{\n  \"autoPickup\": 0\n}");
+  EXPECT_EQ(*readWholeFile(path, maxSaveBytes), "{\n  \"autoPickup\": 0\n}");
 
   EXPECT_FALSE(Prefs{}.Save(dir.file("missing/dir/p.json")).Ok());
 }

@@ -469,13 +469,6 @@ struct checker {
       cell(at + ".Position", l.Items[i].Position);
       amount(at + ".Price", l.Items[i].Price);
     }
-    if (!l.Seen.empty()) {
-      bool matches = static_cast<int64_t>(l.Seen.size()) == MapHeight;
-      for (const auto& row : l.Seen) {
-        matches = matches && static_cast<int64_t>(row.size()) == MapWidth;
-      }
-      if (!matches) fail(path + ".Seen", "not a grid of the map's size");
-    }
     for (size_t i = 0; i < l.Monsters.size(); i++) {
       monster(path + ".Monsters[" + std::to_string(i) + "]", l.Monsters[i]);
     }
@@ -609,30 +602,28 @@ Inventory relinkEquipment(const savedInventory& saved) {
     }
   }
 
-  // No marked slot item: the file's copy of the equipment is the only trace of it. The slot
-  // holding that very item takes it, else the first empty slot, so the player keeps it.
-  auto placeCopy = [&inv](const std::optional<Item>& copy, ItemKind kind,
-                          int64_t other) -> int64_t {
-    if (!copy || copy->Kind != kind) return -1;
-    Item wanted = *copy;
-    wanted.IsEquipped = false;
-    for (int64_t slot = 0; slot < inventorySlots; slot++) {
-      if (slot != other && inv.at(slot) != nullptr && *inv.at(slot) == wanted) return slot;
-    }
-    for (int64_t slot = 0; slot < inventorySlots; slot++) {
-      if (!inv.Slots[static_cast<size_t>(slot)]) {
-        inv.Slots[static_cast<size_t>(slot)] = wanted;
-        return slot;
-      }
-    }
-    return -1;
-  };
-  if (weapon < 0) weapon = placeCopy(saved.Weapon, ItemKindWeapon, armor);
-  if (armor < 0) armor = placeCopy(saved.Armor, ItemKindArmor, weapon);
   inv.setWeapon(weapon);
   inv.setArmor(armor);
+  // No marked slot item: the file's copy of the equipment stays in use where it is, outside
+  // the pack, so a full pack cannot lose it. A copy of the wrong kind is dropped.
+  if (weapon < 0 && saved.Weapon && saved.Weapon->Kind == ItemKindWeapon) {
+    inv.HeldWeapon = saved.Weapon;
+  }
+  if (armor < 0 && saved.Armor && saved.Armor->Kind == ItemKindArmor) inv.HeldArmor = saved.Armor;
   return inv;
 }
+
+namespace {
+
+bool isMapGrid(const std::vector<std::vector<bool>>& grid) {
+  if (static_cast<int64_t>(grid.size()) != MapHeight) return false;
+  for (const auto& row : grid) {
+    if (static_cast<int64_t>(row.size()) != MapWidth) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 codec::Result<GameState> restoreGame(savedGame rec) {
   if (codec::Status st = validateSave(rec); !st) return codec::Error{st.Message()};
@@ -663,6 +654,11 @@ codec::Result<GameState> restoreGame(savedGame rec) {
                       gs.messages.end() - static_cast<std::ptrdiff_t>(maxLogLines));
   }
   if (rec.LevelCache) gs.levelCache = std::move(*rec.LevelCache);
+  // A remembered-cells grid of another shape than the map is replaced by a fresh one (its
+  // cells are forgotten) rather than refusing the whole run.
+  for (auto& [depth, level] : gs.levelCache) {
+    if (!level.Seen.empty() && !isMapGrid(level.Seen)) level.Seen = newBoolGrid(MapWidth, MapHeight);
+  }
   gs.rngTick = rec.RngTick;
   gs.turns = rec.Turns;
   gs.kills = rec.Kills;
@@ -695,7 +691,7 @@ codec::Status Save(GameState& gs, const std::string& path) {
 }
 
 codec::Result<GameState> LoadGame(const std::string& path) {
-  codec::Result<std::string> text = readWholeFile(path);
+  codec::Result<std::string> text = readWholeFile(path, maxSaveBytes);
   if (!text) return codec::Error{text.Message()};
   codec::Result<savedGame> rec = DecodeSave(*text);
   if (!rec) return codec::Error{rec.Message()};
@@ -705,6 +701,16 @@ codec::Result<GameState> LoadGame(const std::string& path) {
 codec::Status DeleteSave(const std::string& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
     return codec::Error{"remove " + path + ": " + std::strerror(errno)};
+  }
+  return codec::Status();
+}
+
+std::string UnreadableSavePath(const std::string& path) { return path + ".unreadable"; }
+
+codec::Status SetAsideSave(const std::string& path) {
+  const std::string aside = UnreadableSavePath(path);
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
+    return codec::Error{"rename " + path + " " + aside + ": " + std::strerror(errno)};
   }
   return codec::Status();
 }

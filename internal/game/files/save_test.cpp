@@ -171,7 +171,7 @@ TEST(SaveFile, SavingStoresTheCurrentLevelAndWritesAPrivateFileWhole) {
   ASSERT_EQ(gs.levelCache.count(3), 1u);
   EXPECT_EQ(gs.levelCache.at(3), gs.CurrentLevel);
 
-  codec::Result<std::string> text = readWholeFile(path);
+  codec::Result<std::string> text = readWholeFile(path, maxSaveBytes);
   ASSERT_TRUE(text.Ok());
   EXPECT_EQ(*text, *EncodeSave(saveRecord(gs)));
   EXPECT_EQ(text->find('\n'), std::string::npos);
@@ -351,6 +351,51 @@ void removeMember(Json& obj, const std::string& name) {
   std::erase_if(o, [&](const codec::JsonMember& m) { return m.Name == name; });
 }
 
+// A remembered-cells grid of another size than the map does not cost the run: the level
+// loads with a fresh grid (what it remembered is forgotten), in the current level and in the
+// cache alike.
+TEST(SaveFile, SeenGridOfAnotherSizeLoadsAfresh) {
+  GameState gs = playedState(41);
+  gs.levelCache[3] = gs.CurrentLevel;
+  const std::string good = *EncodeSave(saveRecord(gs));
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> edit;
+  };
+  const Case cases[] = {
+      {"a short row", [](Json& d) { at(d, {"LevelCache", "3", "Seen", 5}).Array().pop_back(); }},
+      {"a missing row", [](Json& d) { at(d, {"LevelCache", "3", "Seen"}).Array().pop_back(); }},
+      {"a wider grid",
+       [](Json& d) {
+         for (Json& row : at(d, {"LevelCache", "3", "Seen"}).Array()) row.Array().push_back(true);
+       }},
+      {"a small grid of another map",
+       [](Json& d) {
+         at(d, {"LevelCache", "1", "Seen"}) = codec::JsonArray{codec::JsonArray{true, true}};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json doc = *codec::ParseJson(good);
+    c.edit(doc);
+    codec::Result<savedGame> rec = DecodeSave(*codec::WriteJson(doc, codec::JsonCompact));
+    ASSERT_TRUE(rec.Ok()) << rec.Message();
+    codec::Result<GameState> back = restoreGame(*rec);
+    ASSERT_TRUE(back.Ok()) << back.Message();
+    for (const auto& [depth, level] : back->levelCache) {
+      ASSERT_EQ(level.Seen.size(), static_cast<size_t>(MapHeight)) << depth;
+      for (const auto& row : level.Seen) ASSERT_EQ(row.size(), static_cast<size_t>(MapWidth));
+    }
+    // The current level's grid now holds what the player sees from where he stands.
+    const Level& now = back->CurrentLevel;
+    EXPECT_TRUE(now.Seen[now.Start.Y][now.Start.X]);
+    EXPECT_EQ(now.Seen, back->visible);
+    // Player, pack and counters are the file's.
+    EXPECT_EQ(back->turns, gs.turns);
+    expectSamePack(back->Player.Inventory, gs.Player.Inventory);
+  }
+}
+
 TEST(SaveFile, VersionIsNotExamined) {
   GameState gs = playedState(5);
   gs.levelCache[3] = gs.CurrentLevel;
@@ -416,10 +461,6 @@ TEST(SaveFile, DamagedFilesAreRefused) {
       {"no tiles",
        [](Json& d) {
          at(d, {"LevelCache", "1", "Tiles"}) = Json();
-       }},
-      {"seen wrong size",
-       [](Json& d) {
-         at(d, {"LevelCache", "3", "Seen", 0}).Array().pop_back();
        }},
       {"player off the map",
        [](Json& d) {
@@ -624,6 +665,9 @@ TEST(Relink, EquipmentFollowsTheMarkedSlots) {
     std::function<void(savedInventory&)> setup;
     int64_t weapon;
     int64_t armor;
+    // The file's copy kept in use outside the pack, "" for none.
+    std::string heldWeapon = "";
+    std::string heldArmor = "";
   };
   const Case cases[] = {
       {"marked slots",
@@ -641,43 +685,72 @@ TEST(Relink, EquipmentFollowsTheMarkedSlots) {
        7, -1},
       {"marked potion is no equipment",
        [](savedInventory& s) { s.Slots[0] = namedItem(ItemKindPotion, "p", true); }, -1, -1},
-      {"unmarked copy found in its slot",
+      {"unmarked copy stays in the hand beside its twin in the pack",
        [](savedInventory& s) {
          s.Slots[3] = namedItem(ItemKindWeapon, "axe", false);
          s.Slots[4] = namedItem(ItemKindWeapon, "club", false);
          s.Weapon = namedItem(ItemKindWeapon, "club", true);
        },
-       4, -1},
-      {"unmarked copy put into the pack",
+       -1, -1, "club"},
+      {"unmarked copy stays on the body",
        [](savedInventory& s) {
          s.Slots[0] = namedItem(ItemKindFood, "bread", false);
          s.Armor = namedItem(ItemKindArmor, "cloak", true);
        },
-       -1, 1},
+       -1, -1, "", "cloak"},
       {"copy of the wrong kind ignored",
        [](savedInventory& s) { s.Weapon = namedItem(ItemKindArmor, "cloak", true); }, -1, -1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     savedInventory saved;
     c.setup(saved);
-    Inventory inv = relinkEquipment(saved);
-    EXPECT_EQ(inv.Weapon, c.weapon) << c.name;
-    EXPECT_EQ(inv.Armor, c.armor) << c.name;
-    // Only the equipment carries the mark.
+    const Inventory inv = relinkEquipment(saved);
+    EXPECT_EQ(inv.Weapon, c.weapon);
+    EXPECT_EQ(inv.Armor, c.armor);
+    EXPECT_EQ(inv.HeldWeapon ? inv.HeldWeapon->Name : "", c.heldWeapon);
+    EXPECT_EQ(inv.HeldArmor ? inv.HeldArmor->Name : "", c.heldArmor);
+    // Only the equipment carries the mark, and the pack is the file's.
     for (int64_t slot = 0; slot < inventorySlots; slot++) {
+      EXPECT_EQ(inv.Slots[slot].has_value(), saved.Slots[slot].has_value()) << "slot " << slot;
       const Item* it = inv.at(slot);
       if (it == nullptr) continue;
-      EXPECT_EQ(it->IsEquipped, slot == c.weapon || slot == c.armor) << c.name << " slot " << slot;
+      EXPECT_EQ(it->IsEquipped, slot == c.weapon || slot == c.armor) << "slot " << slot;
     }
   }
+}
 
-  // A full pack with no room for the unmarked copy: the copy is dropped, the pack intact.
+// A damaged save whose full pack marks nothing equipped: the wielded sword is not lost. It
+// stays in the hand through a save and a load, and goes into the pack when another weapon is
+// wielded.
+TEST(Relink, UnmarkedEquipmentSurvivesAFullPack) {
   savedInventory full;
-  for (auto& s : full.Slots) s = namedItem(ItemKindFood, "bread", false);
+  for (auto& s : full.Slots) s = namedItem(ItemKindWeapon, "dagger", false);
   full.Weapon = namedItem(ItemKindWeapon, "sword", true);
+  full.Armor = namedItem(ItemKindArmor, "mail", true);
   Inventory inv = relinkEquipment(full);
-  EXPECT_EQ(inv.Weapon, -1);
-  EXPECT_EQ(inv.at(0)->Name, "bread");
+  ASSERT_NE(inv.WeaponItem(), nullptr);
+  EXPECT_EQ(inv.WeaponItem()->Name, "sword");
+  ASSERT_NE(inv.ArmorItem(), nullptr);
+  EXPECT_EQ(inv.ArmorItem()->Name, "mail");
+  for (const auto& s : inv.Slots) EXPECT_EQ(s->Name, "dagger");
+
+  // Saved again, the copy is written as the equipment and comes back the same way.
+  GameState gs = NewGameStateFromSeed(5);
+  gs.Player.Inventory = inv;
+  const savedGame rec = saveRecord(gs);
+  ASSERT_TRUE(rec.Player.Inventory.Weapon);
+  EXPECT_EQ(rec.Player.Inventory.Weapon->Name, "sword");
+  EXPECT_EQ(relinkEquipment(rec.Player.Inventory).WeaponItem()->Name, "sword");
+
+  // Wielding a dagger from the pack after one slot was emptied: the sword goes into that slot.
+  (void)inv.Remove(0);
+  inv.setWeapon(3);
+  EXPECT_EQ(inv.Weapon, 3);
+  EXPECT_FALSE(inv.HeldWeapon);
+  ASSERT_NE(inv.at(0), nullptr);
+  EXPECT_EQ(inv.at(0)->Name, "sword");
+  EXPECT_FALSE(inv.at(0)->IsEquipped);
 }
 
 TEST(SaveFile, FileErrors) {
@@ -694,14 +767,14 @@ TEST(SaveFile, FileErrors) {
   GameState gs = playedState(21);
   ASSERT_TRUE(Save(gs, path).Ok());
   EXPECT_TRUE(SaveExists(path));
-  const std::string before = *readWholeFile(path);
+  const std::string before = *readWholeFile(path, maxSaveBytes);
 
   // The temporary file cannot be made: the error comes back, the old save stays.
   ASSERT_TRUE(std::filesystem::create_directory(path + ".tmp"));
   ASSERT_TRUE(writeWholeFile(path + ".tmp/x", "x", 0644).Ok());
   gs.turns = 5000;
   EXPECT_FALSE(Save(gs, path).Ok());
-  EXPECT_EQ(*readWholeFile(path), before);
+  EXPECT_EQ(*readWholeFile(path, maxSaveBytes), before);
   std::filesystem::remove_all(path + ".tmp");
 
   // The rename fails (a directory is in the way): the error comes back, the ".tmp" stays.
@@ -720,6 +793,32 @@ TEST(SaveFile, FileErrors) {
 
   EXPECT_TRUE(DeleteSave(path).Ok());
   EXPECT_FALSE(SaveExists(path));
+}
+
+// A save that does not load is moved aside, replacing one kept before, and a new run saved
+// in its place leaves it there.
+TEST(SaveFile, UnreadableSaveIsSetAside) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("native.json");
+  const std::string aside = dir.file("native.json.unreadable");
+  EXPECT_EQ(UnreadableSavePath(path), aside);
+  ASSERT_TRUE(writeWholeFile(aside, "an older one", 0600).Ok());
+  ASSERT_TRUE(writeWholeFile(path, "{\"Version\":1,\"CurrentDepth\":99}", 0600).Ok());
+  ASSERT_FALSE(LoadGame(path).Ok());
+
+  ASSERT_TRUE(SetAsideSave(path).Ok());
+  EXPECT_FALSE(SaveExists(path));
+  EXPECT_EQ(*readWholeFile(aside, maxSaveBytes), "{\"Version\":1,\"CurrentDepth\":99}");
+  GameState gs = NewGameStateFromSeed(3);
+  ASSERT_TRUE(Save(gs, path).Ok());
+  EXPECT_TRUE(LoadGame(path).Ok());
+  EXPECT_EQ(*readWholeFile(aside, maxSaveBytes), "{\"Version\":1,\"CurrentDepth\":99}");
+
+  codec::Status missing = SetAsideSave(dir.file("none.json"));
+  ASSERT_FALSE(missing.Ok());
+  EXPECT_EQ(missing.Message().rfind("rename " + dir.file("none.json") + " ", 0), 0u)
+      << missing.Message();
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ codec::ReadStatus ReadJson(const codec::Json& v, ScoreEntry& e) {
 }
 
 std::vector<ScoreEntry> LoadScoreboard(const std::string& path) {
-  codec::Result<std::string> text = readWholeFile(path);
+  codec::Result<std::string> text = readWholeFile(path, maxScoreboardBytes);
   if (!text) return {};
   std::vector<ScoreEntry> board;
   if (!codec::DecodeJson(*text, board)) return {};

@@ -65,7 +65,7 @@ TEST(Scoreboard, FirstRunMakesANewBoardInItsOwnDirectory) {
   const std::string path = dir.file("data/Vorn/scores.json");
   ::umask(022);
   EXPECT_EQ(RecordScore(path, ScoreEntry{"Player", 3120, 3, false, "a goblin"}), 1);
-  EXPECT_EQ(*readWholeFile(path),
+  EXPECT_EQ(*readWholeFile(path, maxSaveBytes),
             "[\n"
             "  {\n"
             "    \"name\": \"Player\",\n"

@@ -153,23 +153,23 @@ std::vector<int64_t> Inventory::OrderedSlots() const {
   return slots;
 }
 
-void Inventory::setWeapon(int64_t slot) {
-  if (Item* old = WeaponItem()) old->IsEquipped = false;
-  Weapon = -1;
+void Inventory::equip(int64_t& current, std::optional<Item>& held, int64_t slot) {
+  if (Item* old = equipped(current, held)) old->IsEquipped = false;
+  current = -1;
   if (Item* item = at(slot)) {
     item->IsEquipped = true;
-    Weapon = slot;
+    current = slot;
+  }
+  if (held) {
+    std::optional<Item> out = std::move(held);
+    held.reset();
+    (void)Add(std::move(*out));
   }
 }
 
-void Inventory::setArmor(int64_t slot) {
-  if (Item* old = ArmorItem()) old->IsEquipped = false;
-  Armor = -1;
-  if (Item* item = at(slot)) {
-    item->IsEquipped = true;
-    Armor = slot;
-  }
-}
+void Inventory::setWeapon(int64_t slot) { equip(Weapon, HeldWeapon, slot); }
+
+void Inventory::setArmor(int64_t slot) { equip(Armor, HeldArmor, slot); }
 
 // ---- templates ----
 

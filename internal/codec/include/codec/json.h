@@ -35,9 +35,11 @@ using JsonObject = std::vector<JsonMember>;
 
 class Json {
  public:
+  // The constructors are defined below JsonMember: a constructor may destroy the variant,
+  // which needs JsonMember complete (clang with libstdc++ checks that at the definition).
   Json() = default;  // null
-  Json(std::nullptr_t) {}
-  Json(bool b) : v_(b) {}
+  Json(std::nullptr_t);
+  Json(bool b);
   template <std::integral T>
     requires(!std::same_as<T, bool>)
   Json(T n) {
@@ -47,13 +49,13 @@ class Json {
       v_.emplace<std::uint64_t>(n);
     }
   }
-  Json(double d) : v_(d) {}
-  Json(float f) : v_(f) {}
-  Json(std::string s) : v_(std::move(s)) {}
-  Json(std::string_view s) : v_(std::string(s)) {}
-  Json(const char* s) : v_(std::string(s)) {}
-  Json(JsonArray a) : v_(std::move(a)) {}
-  Json(JsonObject o) : v_(std::move(o)) {}
+  Json(double d);
+  Json(float f);
+  Json(std::string s);
+  Json(std::string_view s);
+  Json(const char* s);
+  Json(JsonArray a);
+  Json(JsonObject o);
   // Out of line: inlined copies of the variant draw false "may be used uninitialized"
   // warnings from g++ 12 in every file that builds objects from brace lists.
   Json(const Json&);
@@ -99,6 +101,16 @@ struct JsonMember {
   Json Value;
   friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
+
+inline Json::Json(std::nullptr_t) {}
+inline Json::Json(bool b) : v_(b) {}
+inline Json::Json(double d) : v_(d) {}
+inline Json::Json(float f) : v_(f) {}
+inline Json::Json(std::string s) : v_(std::move(s)) {}
+inline Json::Json(std::string_view s) : v_(std::string(s)) {}
+inline Json::Json(const char* s) : v_(std::string(s)) {}
+inline Json::Json(JsonArray a) : v_(std::move(a)) {}
+inline Json::Json(JsonObject o) : v_(std::move(o)) {}
 
 // Member names compare without regard to ASCII letter case.
 bool NamesMatch(std::string_view a, std::string_view b);

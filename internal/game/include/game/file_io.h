@@ -2,6 +2,7 @@
 // preferences). Errors come back as messages in the form "open PATH: reason".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,17 @@
 
 namespace vorn::game {
 
-// The whole content of a file.
-codec::Result<std::string> readWholeFile(const std::string& path);
+// The largest files the game reads back, refused unread above that. A save of a whole run,
+// all fifteen levels explored, takes about 550 kB; the other files take a few kilobytes. A
+// document takes about ten times its size in memory while it is read (up to twenty-five for
+// a hostile one), so the caps also bound what a bad file can cost.
+inline constexpr size_t maxSaveBytes = size_t{4} << 20;
+inline constexpr size_t maxScoreboardBytes = size_t{1} << 20;
+inline constexpr size_t maxSmallFileBytes = size_t{64} << 10;  // preferences, settings, name
+
+// The whole content of a regular file of at most `maxBytes` bytes (codec::ReadWholeFile: a
+// FIFO, device or directory at the path is refused without blocking).
+codec::Result<std::string> readWholeFile(const std::string& path, size_t maxBytes);
 
 // Writes `data` straight to `path`, created with `mode` or truncated. A crash in the middle
 // can leave half a file: only for files whose loss costs nothing.

@@ -102,6 +102,12 @@ struct Inventory {
   int64_t Gold = 0;
   int64_t Weapon = -1;
   int64_t Armor = -1;
+  // Equipment in use outside the pack. Only a damaged save leaves it there: a file whose
+  // slots mark nothing as equipped still holds a copy of the weapon and armour in use, and
+  // that copy stays in the hand (or on the body) until something else is equipped, when it
+  // goes into the pack if there is room. With a slot number set, the held item is unused.
+  std::optional<game::Item> HeldWeapon;
+  std::optional<game::Item> HeldArmor;
 
   // Stacks onto a matching slot or takes the first empty one; the slot, or -1 when full.
   int64_t Add(game::Item item);
@@ -119,15 +125,29 @@ struct Inventory {
   // The item at a slot, nullptr when the slot is empty or outside 0..25.
   game::Item* at(int64_t slot);
   const game::Item* at(int64_t slot) const;
-  // The wielded weapon and the worn armour, nullptr when none.
-  game::Item* WeaponItem() { return at(Weapon); }
-  const game::Item* WeaponItem() const { return at(Weapon); }
-  game::Item* ArmorItem() { return at(Armor); }
-  const game::Item* ArmorItem() const { return at(Armor); }
+  // The wielded weapon and the worn armour (a slot's item, else the held one), nullptr when
+  // none.
+  game::Item* WeaponItem() { return equipped(Weapon, HeldWeapon); }
+  const game::Item* WeaponItem() const { return equipped(Weapon, HeldWeapon); }
+  game::Item* ArmorItem() { return equipped(Armor, HeldArmor); }
+  const game::Item* ArmorItem() const { return equipped(Armor, HeldArmor); }
   // Make the item in slot the wielded weapon (or worn armour): the previous one loses
   // IsEquipped, the new one gains it. -1 takes the equipment off.
   void setWeapon(int64_t slot);
   void setArmor(int64_t slot);
+
+ private:
+  game::Item* equipped(int64_t slot, std::optional<game::Item>& held) {
+    if (slot >= 0) return at(slot);
+    return held ? &*held : nullptr;
+  }
+  const game::Item* equipped(int64_t slot, const std::optional<game::Item>& held) const {
+    if (slot >= 0) return at(slot);
+    return held ? &*held : nullptr;
+  }
+  // Equips the item in `slot` (or nothing for -1) in place of the current one; a held item
+  // goes back into the pack when there is room.
+  void equip(int64_t& current, std::optional<game::Item>& held, int64_t slot);
 };
 
 Inventory NewInventory();

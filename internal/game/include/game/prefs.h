@@ -17,7 +17,8 @@ struct Prefs {
   // Not checked on reading: a mode other than 1 and 2 behaves as off wherever it is tested.
   AutoPickupMode AutoPickup = AutoPickupOff;
 
-  // Writes the preferences straight to path (no temporary file).
+  // Writes the preferences to a temporary file renamed over path (codec/file.h), so a crash
+  // never leaves an empty file behind.
   codec::Status Save(const std::string& path) const;
 
   bool operator==(const Prefs&) const = default;

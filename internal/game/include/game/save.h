@@ -99,6 +99,12 @@ codec::Status DeleteSave(const std::string& path);
 // Whether the file system reports the path (it is not opened).
 bool SaveExists(const std::string& path);
 
+// Where a save that failed to load is kept: path + ".unreadable".
+std::string UnreadableSavePath(const std::string& path);
+// Moves a save that failed to load to UnreadableSavePath (replacing one kept there before),
+// so that a new run saved or ended over it leaves the old run to be recovered by hand.
+codec::Status SetAsideSave(const std::string& path);
+
 // The steps of Save and LoadGame, apart from the file.
 savedGame saveRecord(const GameState& gs);
 codec::Result<std::string> EncodeSave(const savedGame& rec);
@@ -108,8 +114,8 @@ codec::Status validateSave(const savedGame& rec);
 // Validates and builds the game state of a decoded file.
 codec::Result<GameState> restoreGame(savedGame rec);
 // The pack of a decoded file: a slot item marked equipped becomes the weapon (or armour),
-// the last such slot winning; without one, the file's copy of the equipment is found in or
-// put into the pack.
+// the last such slot winning; without one, the file's copy of the equipment stays in use
+// outside the pack (Inventory::HeldWeapon, HeldArmor).
 Inventory relinkEquipment(const savedInventory& inv);
 
 // JSON mapping of the records the file carries.

@@ -17,8 +17,9 @@ extern Font uiFont;
 // The pixel size at which the interface font's glyph atlas is rasterised.
 inline constexpr int fontBaseSize = 64;
 
-// Loads uiFont from the embedded file (printable ASCII), filtered bilinearly. A failed load
-// leaves uiFont empty and text falls back to the library's default font.
+// Loads uiFont from the embedded file (printable ASCII, the degree sign and the middle dot),
+// filtered bilinearly. A failed load leaves uiFont empty and text falls back to the library's
+// default font.
 void loadUIFont();
 void unloadUIFont();
 

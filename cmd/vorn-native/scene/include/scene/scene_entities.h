@@ -80,6 +80,15 @@ void drawThrowProjectile(renderer& r, const anim& an, double now);
 // The fire burst in flight: scorch discs, flame tongues and sparks, added onto the scene.
 void drawFireBurst(const anim& an, double now);
 
+// The first-person arm for a lunge of `thrust` cells: the forearm, and the grip group whose
+// child holds the hand and, in a group of its own, the weapon model (whose own turn is not
+// applied, as for any nested model).
+struct firstPersonArm {
+  models::Part forearm;
+  models::Part grip;
+};
+firstPersonArm armHolding(const models::Model& weapon, double thrust);
+
 // The player's forearm, hand and wielded weapon in the first-person views, turned by the
 // view's displayed yaw; nothing when no weapon is wielded or it has no model.
 void drawFirstPersonWeapon(renderer& r, const game::GameState& gs, const anim& an, float yaw,
