@@ -108,6 +108,11 @@ struct Core {
   int targetW = 0, targetH = 0;
   bool mode3D = false;
   int blendMode = BLEND_ALPHA;
+
+  // The constant inputs of the vertex attributes a drawn mesh lacks are context state: the
+  // values last given, so that a draw sets only those that change.
+  std::array<glm::vec4, 4> constantInput{};
+  std::array<bool, 4> constantInputSet{};
 };
 
 Core& core();

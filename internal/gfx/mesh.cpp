@@ -112,6 +112,15 @@ SharedVertices shareVertices(const Mesh& m) {
   return out;
 }
 
+// The constant input of attribute `attr`, for a mesh without that array.
+void setConstantInput(GLuint attr, glm::vec4 v) {
+  Core& c = core();
+  if (c.constantInputSet[attr] && c.constantInput[attr] == v) return;
+  glVertexAttrib4f(attr, v.x, v.y, v.z, v.w);
+  c.constantInput[attr] = v;
+  c.constantInputSet[attr] = true;
+}
+
 void setMatrix(GLint loc, const glm::mat4& m) {
   if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -351,10 +360,10 @@ void drawMeshWith(const Mesh& mesh, const Material& material, Color diffuse, con
   }
   glActiveTexture(GL_TEXTURE0);
 
-  // Constant inputs for absent arrays are context state, not VAO state: set them each draw.
-  if (!mesh.texcoords) glVertexAttrib2f(1, 0, 0);
-  if (!mesh.normals) glVertexAttrib3f(2, 0, 0, 1);
-  if (!mesh.colors) glVertexAttrib4f(3, 1, 1, 1, 1);
+  // Constant inputs for absent arrays are context state, not VAO state.
+  if (!mesh.texcoords) setConstantInput(1, {0, 0, 0, 1});
+  if (!mesh.normals) setConstantInput(2, {0, 0, 1, 1});
+  if (!mesh.colors) setConstantInput(3, {1, 1, 1, 1});
 
   glBindVertexArray(mesh.vaoId);
   if (mesh.indices && mesh.vboId && mesh.vboId[4]) {
@@ -364,7 +373,8 @@ void drawMeshWith(const Mesh& mesh, const Material& material, Color diffuse, con
   } else {
     glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
   }
-  glBindVertexArray(0);
+  // The array stays bound: unbinding would make the next draw set up its inputs afresh,
+  // even for the same mesh. Whatever binds a buffer to an array binds its own array first.
 }
 
 }  // namespace
