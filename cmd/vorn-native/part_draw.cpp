@@ -2,6 +2,7 @@
 #include "part_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "models/catalogue.h"
@@ -222,17 +223,18 @@ void setMaterial(renderer& r, const models::Part& p) {
   if (isTransparent(p) || p.Unlit) grain = 0;
   if (r.flashRed > 0) emission = add(emission, rgbOf(Color{192, 32, 32, 255}, r.flashRed));
 
+  Vector3 dir = p.Wood ? grainAxis(p.Shape, p.Dims) : Vector3{0, 1, 0};
+  const std::array<float, 10> values{metal, rough, emission.x, emission.y, emission.z, grain,
+                                     p.Wood ? 1.0f : 0.0f, dir.x, dir.y, dir.z};
+  if (r.hasMaterialValues && values == r.materialValues) return;
   setFloat(r, r.locMetal, metal);
   setFloat(r, r.locRough, rough);
   setVec3(r, r.locEmis, emission);
   setFloat(r, r.locGrain, grain);
-  if (p.Wood) {
-    setFloat(r, r.locWood, 1);
-    setVec3(r, r.locGrainDir, grainAxis(p.Shape, p.Dims));
-  } else {
-    setFloat(r, r.locWood, 0);
-    setVec3(r, r.locGrainDir, {0, 1, 0});
-  }
+  setFloat(r, r.locWood, values[6]);
+  setVec3(r, r.locGrainDir, dir);
+  r.materialValues = values;
+  r.hasMaterialValues = true;
 }
 
 void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<models::Vec3>& rot,

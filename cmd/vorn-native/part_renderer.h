@@ -80,6 +80,11 @@ struct renderer {
   float outlineW = 0;  // clip units; 0 or less means 0.005
   Texture2D shadowTex{};
 
+  // The material values last uploaded to the part shader (metal, rough, emission, grain,
+  // wood, grain direction), so that a part repeating them uploads nothing.
+  std::array<float, 10> materialValues{};
+  bool hasMaterialValues = false;
+
   // Cel shading (bands and a hard glint) and the ink outline together.
   void setToon(bool on);
   // Key light and ambient: the dim first-person look, or the lit overhead one.
