@@ -59,6 +59,15 @@ void setVec3(const renderer& r, int loc, Vector3 v) {
   SetShaderValue(r.shader, loc, a, SHADER_UNIFORM_VEC3);
 }
 
+// The ink outline's width, ortho flag and falloff, uploaded to its program when they change.
+void setInk(renderer& r, const std::array<float, 3>& v) {
+  if (v == r.inkValues) return;
+  SetShaderValue(r.inkShader, r.locInkWidth, &v[0], SHADER_UNIFORM_FLOAT);
+  SetShaderValue(r.inkShader, r.locInkOrtho, &v[1], SHADER_UNIFORM_FLOAT);
+  SetShaderValue(r.inkShader, r.locInkFall, &v[2], SHADER_UNIFORM_FLOAT);
+  r.inkValues = v;
+}
+
 Vector3 rgbOf(Color c, float k) {
   return {float(c.r) / 255.0f * k, float(c.g) / 255.0f * k, float(c.b) / 255.0f * k};
 }
@@ -272,21 +281,20 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
   // Ink outline by the inverted hull: the back faces, pushed outward by the vertex stage
   // and painted near-black, leave a dark rim around the silhouette.
   if (r.outline && !r.skipOutline && !r.suppressOutline) {
-    bool upload = partShaderCurrent(r);
     float w = r.outlineW > 0 ? r.outlineW : 0.005f;
-    if (upload) {
-      setFloat(r, r.locOutline, 1);
-      setFloat(r, r.locOutlineWidth, w);
-      setFloat(r, r.locOutlineOrtho, r.orthoCam ? 1.0f : 0.0f);
-      setFloat(r, r.locOutlineFall, r.outlineFall);
-    }
     rlSetCullFace(rlCullFront);
-    DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
-    rlSetCullFace(rlCullBack);
-    if (upload) {
-      setFloat(r, r.locOutline, 0);
-      setFloat(r, r.locOutlineWidth, 0);
+    if (partShaderCurrent(r)) {
+      setInk(r, {w, r.orthoCam ? 1.0f : 0.0f, r.outlineFall});
+      Material& mat = mdl.materials[0];
+      Shader lit = mat.shader;
+      mat.shader = r.inkShader;
+      DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
+      mat.shader = lit;
+    } else {
+      // The depth pass draws the shell with its own shader.
+      DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
     }
+    rlSetCullFace(rlCullBack);
   }
   rlPopMatrix();
 }

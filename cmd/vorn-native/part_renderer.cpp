@@ -208,6 +208,34 @@ void main() {
 }
 )";
 
+// The outline shell of the part shader's vertex stage, alone: the same clip position, so the
+// rim covers the same pixels.
+const char* const inkVertexShader = R"(#version 330
+in vec3 vertexPosition;
+in vec3 vertexNormal;
+
+uniform mat4 mvp;
+uniform float outlineWidth;
+uniform float outlineOrtho;
+uniform float outlineFalloff;
+
+void main() {
+  vec4 clip = mvp * vec4(vertexPosition, 1.0);
+  if (outlineWidth > 0.0) {
+    vec3 n = normalize((mvp * vec4(vertexNormal, 0.0)).xyz);
+    float w = outlineOrtho > 0.5 ? 1.0 : mix(clip.w, 1.0, outlineFalloff);
+    clip.xy += n.xy * outlineWidth * w;
+  }
+  gl_Position = clip;
+}
+)";
+
+const char* const inkFragmentShader = R"(#version 330
+out vec4 finalColor;
+
+void main() { finalColor = vec4(0.02, 0.02, 0.03, 1.0); }
+)";
+
 namespace {
 
 constexpr double twoPi = 6.283185307179586;
@@ -379,6 +407,10 @@ renderer newRenderer(Shader sh) {
   r.locOutlineFall = GetShaderLocation(sh, "outlineFalloff");
   r.shader = sh;
   r.litShader = sh;
+  r.inkShader = LoadShaderFromMemory(inkVertexShader, inkFragmentShader);
+  r.locInkWidth = GetShaderLocation(r.inkShader, "outlineWidth");
+  r.locInkOrtho = GetShaderLocation(r.inkShader, "outlineOrtho");
+  r.locInkFall = GetShaderLocation(r.inkShader, "outlineFalloff");
   return r;
 }
 
@@ -530,6 +562,8 @@ void renderer::unload() {
   for (auto& [key, mdl] : cache) UnloadModel(mdl);
   cache.clear();
   customMesh.clear();
+  UnloadShader(inkShader);
+  inkShader = {};
 }
 
 }  // namespace vorn::native
