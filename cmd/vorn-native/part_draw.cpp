@@ -272,12 +272,18 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
   if (r.shadowTex.id != 0) mdl.materials[0].maps[MATERIAL_MAP_METALNESS].texture = r.shadowTex;
 
   const Vector3 origin{0, 0, 0}, axis{0, 1, 0};
+  // Without wood grain uploaded, the build without the wood code gives the same pixels.
+  Material& mat = mdl.materials[0];
+  const Shader drawn = mat.shader;
+  bool wood = r.hasMaterialValues && r.materialValues[6] > 0.5f;
+  if (partShaderCurrent(r) && r.woodlessShader.id != 0 && !wood) mat.shader = r.woodlessShader;
   DrawModelEx(mdl, origin, axis, 0, sc, tint);
   if (r.drawDouble) {
     rlSetCullFace(rlCullFront);
     DrawModelEx(mdl, origin, axis, 0, sc, tint);
     rlSetCullFace(rlCullBack);
   }
+  mat.shader = drawn;
   // Ink outline by the inverted hull: the back faces, pushed outward by the vertex stage
   // and painted near-black, leave a dark rim around the silhouette.
   if (r.outline && !r.skipOutline && !r.suppressOutline) {
@@ -285,11 +291,9 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
     rlSetCullFace(rlCullFront);
     if (partShaderCurrent(r)) {
       setInk(r, {w, r.orthoCam ? 1.0f : 0.0f, r.outlineFall});
-      Material& mat = mdl.materials[0];
-      Shader lit = mat.shader;
       mat.shader = r.inkShader;
       DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
-      mat.shader = lit;
+      mat.shader = drawn;
     } else {
       // The depth pass draws the shell with its own shader.
       DrawModelEx(mdl, origin, axis, 0, sc, BLACK);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace vorn::native {
@@ -175,6 +176,7 @@ void main() {
     float g = vnoise(fragLocal * 22.0) * 0.6 + vnoise(fragLocal * 55.0) * 0.4;
     base = base * (1.0 - matGrain * (0.5 - g) * 0.9);
   }
+#ifndef WOODLESS
   if (matWood > 0.5) {
     float along = dot(fragLocal, matGrainDir);
     vec3 perp = fragLocal - matGrainDir * along;
@@ -187,6 +189,7 @@ void main() {
     wood = mix(wood, base * 0.5, knot);
     base = wood;
   }
+#endif
 
   vec3 col = base * lit + base * torchLight(fragPosition, N);
 
@@ -407,6 +410,19 @@ renderer newRenderer(Shader sh) {
   r.locOutlineFall = GetShaderLocation(sh, "outlineFalloff");
   r.shader = sh;
   r.litShader = sh;
+  // Parts without wood grain draw with a build of the part shader that lacks the wood code:
+  // the software GL pays for that code on every pixel of the lit build, wood or not. It
+  // follows every value set on the part shader. Only the part shader has "matWood".
+  if (r.locWood >= 0) {
+    std::string source = partFragmentShader;
+    source.insert(source.find('\n') + 1, "#define WOODLESS\n");
+    r.woodlessShader = LoadShaderFromMemory(partVertexShader, source.c_str());
+    if (r.woodlessShader.locs != nullptr) {
+      r.woodlessShader.locs[SHADER_LOC_MAP_METALNESS] =
+          GetShaderLocation(r.woodlessShader, "shadowMap");
+    }
+    MirrorShaderUniforms(sh, r.woodlessShader);
+  }
   r.inkShader = LoadShaderFromMemory(inkVertexShader, inkFragmentShader);
   r.locInkWidth = GetShaderLocation(r.inkShader, "outlineWidth");
   r.locInkOrtho = GetShaderLocation(r.inkShader, "outlineOrtho");
@@ -564,6 +580,8 @@ void renderer::unload() {
   customMesh.clear();
   UnloadShader(inkShader);
   inkShader = {};
+  UnloadShader(woodlessShader);
+  woodlessShader = {};
 }
 
 }  // namespace vorn::native

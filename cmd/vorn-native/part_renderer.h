@@ -84,6 +84,8 @@ struct renderer {
   // without any of the lit stage's inputs, so each outline triangle costs less to set up.
   // Its width, ortho and falloff values as last uploaded (width < 0: none yet).
   Shader inkShader{};
+  // The part shader built without its wood grain code, for the parts without wood grain.
+  Shader woodlessShader{};
   int locInkWidth = -1, locInkOrtho = -1, locInkFall = -1;
   std::array<float, 3> inkValues{-1, 0, 0};
 
