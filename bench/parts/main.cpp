@@ -4,7 +4,7 @@
 // Run under a display (xvfb-run for the CI figures):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/parts/parts
 // Prints the median milliseconds per frame (wall clock, and the CPU time of the drawing
-// thread, which a busy machine inflates less), the parts, vertices and triangles drawn per
+// thread, which a busy machine inflates less, and of all threads), the parts, vertices and triangles drawn per
 // frame and the median microseconds to compose the player's model. An optional argument sets
 // the number of measured frames (120), for profilers that run the program slowly.
 #include <time.h>
@@ -60,10 +60,11 @@ std::pair<long, long> geometryOf(native::renderer& r, const models::Model& m) {
   return {v, t};
 }
 
-// CPU time of the calling thread in milliseconds.
-double threadCpuMs() {
+// CPU time in milliseconds of the calling thread (CLOCK_THREAD_CPUTIME_ID) or of the whole
+// process, the GL's rasterizer threads included (CLOCK_PROCESS_CPUTIME_ID).
+double cpuMs(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
@@ -100,16 +101,16 @@ int main(int argc, char** argv) {
   int parts = 0;
   const Camera3D camera{{0, 9, 8}, {0, 0, 0}, {0, 1, 0}, 50, CAMERA_PERSPECTIVE};
   struct timing {
-    double wallMs, cpuMs;
+    double wallMs, cpuMs, allCpuMs;
   };
   auto frameMs = [&](bool outline) {
     r.setToon(outline);
     r.outlineW = outline ? 0.01f : 0;
     r.outlineFall = outline ? 1.0f : 0;
-    std::vector<double> ms, cpu;
+    std::vector<double> ms, cpu, allCpu;
     for (int f = 0; f < warmupFrames + measuredFrames; f++) {
       auto start = clock_type::now();
-      double cpuStart = threadCpuMs();
+      double cpuStart = cpuMs(), allCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
       auto c0 = clock_type::now();
       player = native::playerComposed(true, "sword", true, "plate", 0.3 * (f % 5));
       composeUs.push_back(std::chrono::duration<double, std::micro>(clock_type::now() - c0).count());
@@ -128,10 +129,11 @@ int main(int argc, char** argv) {
       EndDrawing();
       if (f >= warmupFrames) {
         ms.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - start).count());
-        cpu.push_back(threadCpuMs() - cpuStart);
+        cpu.push_back(cpuMs() - cpuStart);
+        allCpu.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allCpuStart);
       }
     }
-    return timing{median(ms), median(cpu)};
+    return timing{median(ms), median(cpu), median(allCpu)};
   };
 
   timing plain = frameMs(false);
@@ -150,6 +152,8 @@ int main(int argc, char** argv) {
               plain.wallMs, measuredFrames, plain.cpuMs);
   std::printf("frame, lit + outline  %.2f ms (drawing thread CPU %.2f ms)\n", inked.wallMs,
               inked.cpuMs);
+  std::printf("CPU of all threads    lit %.2f ms, lit + outline %.2f ms\n", plain.allCpuMs,
+              inked.allCpuMs);
   std::printf("playerComposed        %.1f us\n", median(composeUs));
 
   r.unload();
