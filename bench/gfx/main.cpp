@@ -2,9 +2,10 @@
 // of model draws, at 1100 x 760. Run under a display (xvfb-run for the CI figures):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/gfx/gfx
 // Prints the median milliseconds per frame of each case and the ratio batch / raw; for the
-// model draws also the cost of one draw and the CPU time of the drawing thread, which a busy
-// machine inflates less than the wall clock. An optional argument sets the number of
-// measured frames (120), for profilers that run the program slowly.
+// model draws (a 496-triangle sphere, and a 12-triangle cube for the cost of a draw apart
+// from its triangles) also the cost of one draw and the CPU time of the drawing thread,
+// which a busy machine inflates less than the wall clock. An optional argument sets the
+// number of measured frames (120), for profilers that run the program slowly.
 #include <epoxy/gl.h>
 #include <time.h>
 
@@ -204,6 +205,15 @@ int main(int argc, char** argv) {
     }
   });
   UnloadModel(sphere);
+  // The same draws of a 12-triangle cube: what a draw costs apart from its triangles.
+  Model cube = LoadModelFromMesh(GenMeshCube(0.8f, 0.8f, 0.8f));
+  Timing small = frameTiming([&] {
+    for (int i = 0; i < modelCount; i++) {
+      const Cube& c = cubes[size_t(i * 6)];
+      DrawModelEx(cube, c.centre, {0, 1, 0}, float(i), {1, 1, 1}, c.color);
+    }
+  });
+  UnloadModel(cube);
 
   std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("window %dx%d, median of %d frames\n", windowWidth, windowHeight, measuredFrames);
@@ -214,6 +224,10 @@ int main(int argc, char** argv) {
               modelCount, model.wallMs, model.wallMs * 1000 / modelCount);
   std::printf("  drawing thread CPU: %.3f ms/frame, %.1f us a draw\n", model.cpuMs,
               model.cpuMs * 1000 / modelCount);
+  std::printf("%d DrawModelEx of a cached cube mesh: %.3f ms/frame, %.1f us a draw\n", modelCount,
+              small.wallMs, small.wallMs * 1000 / modelCount);
+  std::printf("  drawing thread CPU: %.3f ms/frame, %.1f us a draw\n", small.cpuMs,
+              small.cpuMs * 1000 / modelCount);
   glDeleteBuffers(1, &raw.vbo);
   glDeleteVertexArrays(1, &raw.vao);
   glDeleteProgram(raw.program);
