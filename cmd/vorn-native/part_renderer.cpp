@@ -211,28 +211,9 @@ void main() {
 }
 )";
 
-// The outline shell of the part shader's vertex stage, alone: the same clip position, so the
-// rim covers the same pixels.
-const char* const inkVertexShader = R"(#version 330
-in vec3 vertexPosition;
-in vec3 vertexNormal;
-
-uniform mat4 mvp;
-uniform float outlineWidth;
-uniform float outlineOrtho;
-uniform float outlineFalloff;
-
-void main() {
-  vec4 clip = mvp * vec4(vertexPosition, 1.0);
-  if (outlineWidth > 0.0) {
-    vec3 n = normalize((mvp * vec4(vertexNormal, 0.0)).xyz);
-    float w = outlineOrtho > 0.5 ? 1.0 : mix(clip.w, 1.0, outlineFalloff);
-    clip.xy += n.xy * outlineWidth * w;
-  }
-  gl_Position = clip;
-}
-)";
-
+// The ink outline's fragment stage. With the part shader's vertex stage it makes the ink
+// program: the same clip position, so the rim covers the same pixels, and since nothing
+// here reads the lit stage's inputs the GL drops them.
 const char* const inkFragmentShader = R"(#version 330
 out vec4 finalColor;
 
@@ -423,7 +404,7 @@ renderer newRenderer(Shader sh) {
     }
     MirrorShaderUniforms(sh, r.woodlessShader);
   }
-  r.inkShader = LoadShaderFromMemory(inkVertexShader, inkFragmentShader);
+  r.inkShader = LoadShaderFromMemory(partVertexShader, inkFragmentShader);
   r.locInkWidth = GetShaderLocation(r.inkShader, "outlineWidth");
   r.locInkOrtho = GetShaderLocation(r.inkShader, "outlineOrtho");
   r.locInkFall = GetShaderLocation(r.inkShader, "outlineFalloff");
