@@ -1,13 +1,19 @@
 // Frame cost of the immediate batch against a static vertex buffer drawn with raw GL, and
 // of model draws, at 1100 x 760. Run under a display (xvfb-run for the CI figures):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/gfx/gfx
-// Prints the median milliseconds per frame of each case and the ratio batch / raw.
+// Prints the median milliseconds per frame of each case and the ratio batch / raw; for the
+// model draws (a 496-triangle sphere, and a 12-triangle cube for the cost of a draw apart
+// from its triangles) also the cost of one draw and the CPU time of the drawing thread,
+// which a busy machine inflates less than the wall clock. An optional argument sets the
+// number of measured frames (120), for profilers that run the program slowly.
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -20,7 +26,7 @@ constexpr int windowHeight = 760;
 constexpr int cubeCount = 2000;
 constexpr int modelCount = 300;
 constexpr int warmupFrames = 10;
-constexpr int measuredFrames = 120;
+int measuredFrames = 120;
 
 struct Cube {
   Vector3 centre;
@@ -40,11 +46,28 @@ std::vector<Cube> makeCubes() {
 
 const Camera3D camera{{0, 30, 32}, {0, 0, 0}, {0, 1, 0}, 50, CAMERA_PERSPECTIVE};
 
-// The median of the measured frames, each ending when the GPU has finished it.
-double medianFrameMs(const std::function<void()>& drawScene) {
-  std::vector<double> ms;
+// CPU time of the calling thread in milliseconds.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Timing {
+  double wallMs, cpuMs;  // medians per frame
+};
+
+// The medians of the measured frames, each ending when the GPU has finished it.
+Timing frameTiming(const std::function<void()>& drawScene) {
+  std::vector<double> ms, cpu;
   for (int f = 0; f < warmupFrames + measuredFrames; f++) {
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = threadCpuMs();
     BeginDrawing();
     ClearBackground(BLACK);
     BeginMode3D(camera);
@@ -53,11 +76,15 @@ double medianFrameMs(const std::function<void()>& drawScene) {
     EndDrawing();
     glFinish();
     auto end = std::chrono::steady_clock::now();
-    if (f >= warmupFrames) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (f >= warmupFrames) {
+      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      cpu.push_back(threadCpuMs() - cpuStart);
+    }
   }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  return {median(ms), median(cpu)};
 }
+
+double medianFrameMs(const std::function<void()>& drawScene) { return frameTiming(drawScene).wallMs; }
 
 // The same 36 vertices per cube as the batch makes, in one static buffer.
 struct RawCubes {
@@ -133,7 +160,8 @@ RawCubes makeRawCubes(const std::vector<Cube>& cubes) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) measuredFrames = std::max(1, std::atoi(argv[1]));
   InitWindow(windowWidth, windowHeight, "gfx bench");
   if (GetScreenWidth() == 0) {
     std::fprintf(stderr, "no window: run under a display (xvfb-run)\n");
@@ -170,20 +198,36 @@ int main() {
   });
 
   Model sphere = LoadModelFromMesh(GenMeshSphere(0.5f, 16, 16));
-  double modelMs = medianFrameMs([&] {
+  Timing model = frameTiming([&] {
     for (int i = 0; i < modelCount; i++) {
       const Cube& c = cubes[size_t(i * 6)];
       DrawModelEx(sphere, c.centre, {0, 1, 0}, float(i), {1, 1, 1}, c.color);
     }
   });
   UnloadModel(sphere);
+  // The same draws of a 12-triangle cube: what a draw costs apart from its triangles.
+  Model cube = LoadModelFromMesh(GenMeshCube(0.8f, 0.8f, 0.8f));
+  Timing small = frameTiming([&] {
+    for (int i = 0; i < modelCount; i++) {
+      const Cube& c = cubes[size_t(i * 6)];
+      DrawModelEx(cube, c.centre, {0, 1, 0}, float(i), {1, 1, 1}, c.color);
+    }
+  });
+  UnloadModel(cube);
 
   std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("window %dx%d, median of %d frames\n", windowWidth, windowHeight, measuredFrames);
   std::printf("%d DrawCubeV through the batch: %.3f ms/frame\n", cubeCount, batchMs);
   std::printf("same cubes, one static VBO, raw GL: %.3f ms/frame\n", rawMs);
   std::printf("ratio batch / raw: %.2f (goal <= 1.50)\n", batchMs / rawMs);
-  std::printf("%d DrawModelEx of a cached sphere mesh: %.3f ms/frame\n", modelCount, modelMs);
+  std::printf("%d DrawModelEx of a cached sphere mesh: %.3f ms/frame, %.1f us a draw (goal <= 15)\n",
+              modelCount, model.wallMs, model.wallMs * 1000 / modelCount);
+  std::printf("  drawing thread CPU: %.3f ms/frame, %.1f us a draw\n", model.cpuMs,
+              model.cpuMs * 1000 / modelCount);
+  std::printf("%d DrawModelEx of a cached cube mesh: %.3f ms/frame, %.1f us a draw\n", modelCount,
+              small.wallMs, small.wallMs * 1000 / modelCount);
+  std::printf("  drawing thread CPU: %.3f ms/frame, %.1f us a draw\n", small.cpuMs,
+              small.cpuMs * 1000 / modelCount);
   glDeleteBuffers(1, &raw.vbo);
   glDeleteVertexArrays(1, &raw.vao);
   glDeleteProgram(raw.program);

@@ -3,13 +3,19 @@
 // and eight torches, first without and then with the ink outline (the first-person look).
 // Run under a display (xvfb-run for the CI figures):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/parts/parts
-// Prints the median milliseconds per frame, the parts drawn per frame and the median
-// microseconds to compose the player's model.
+// Prints the median milliseconds per frame (wall clock, and the CPU time of the drawing
+// thread, which a busy machine inflates less, and of all threads), the parts, vertices and triangles drawn per
+// frame and the median microseconds to compose the player's model. An optional argument sets
+// the number of measured frames (120), for profilers that run the program slowly.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -23,7 +29,7 @@ using namespace vorn;
 using clock_type = std::chrono::steady_clock;
 
 constexpr int warmupFrames = 10;
-constexpr int measuredFrames = 120;
+int measuredFrames = 120;
 
 struct Placed {
   const models::Model* model;
@@ -36,6 +42,32 @@ int partsOf(const models::Model& m) {
   return n;
 }
 
+// Vertices and triangles one draw of each of m's parts sends, outline and back faces not
+// counted; tori are drawn from the immediate batch and left out.
+std::pair<long, long> geometryOf(native::renderer& r, const models::Model& m) {
+  long v = 0, t = 0;
+  for (const models::Part& p : m.Parts) {
+    if (p.Child) {
+      auto [cv, ct] = geometryOf(r, *p.Child);
+      v += cv, t += ct;
+      continue;
+    }
+    auto [mdl, found] = r.model(native::meshKeyFor(p));
+    if (!found) continue;
+    v += mdl.meshes[0].vertexCount;
+    t += mdl.meshes[0].triangleCount;
+  }
+  return {v, t};
+}
+
+// CPU time in milliseconds of the calling thread (CLOCK_THREAD_CPUTIME_ID) or of the whole
+// process, the GL's rasterizer threads included (CLOCK_PROCESS_CPUTIME_ID).
+double cpuMs(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -43,7 +75,8 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) measuredFrames = std::max(1, std::atoi(argv[1]));
   SetTargetFPS(0);
   InitWindow(1100, 760, "bench parts");
   Shader sh = native::loadPartShader({-0.28f, 0.92f, 0.19f}, 0.5f);
@@ -67,13 +100,17 @@ int main() {
   models::Model player;
   int parts = 0;
   const Camera3D camera{{0, 9, 8}, {0, 0, 0}, {0, 1, 0}, 50, CAMERA_PERSPECTIVE};
+  struct timing {
+    double wallMs, cpuMs, allCpuMs;
+  };
   auto frameMs = [&](bool outline) {
     r.setToon(outline);
     r.outlineW = outline ? 0.01f : 0;
     r.outlineFall = outline ? 1.0f : 0;
-    std::vector<double> ms;
+    std::vector<double> ms, cpu, allCpu;
     for (int f = 0; f < warmupFrames + measuredFrames; f++) {
       auto start = clock_type::now();
+      double cpuStart = cpuMs(), allCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
       auto c0 = clock_type::now();
       player = native::playerComposed(true, "sword", true, "plate", 0.3 * (f % 5));
       composeUs.push_back(std::chrono::duration<double, std::micro>(clock_type::now() - c0).count());
@@ -92,18 +129,31 @@ int main() {
       EndDrawing();
       if (f >= warmupFrames) {
         ms.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - start).count());
+        cpu.push_back(cpuMs() - cpuStart);
+        allCpu.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allCpuStart);
       }
     }
-    return median(ms);
+    return timing{median(ms), median(cpu), median(allCpu)};
   };
 
-  double plain = frameMs(false);
-  double inked = frameMs(true);
+  timing plain = frameMs(false);
+  timing inked = frameMs(true);
+  auto [vertices, triangles] = geometryOf(r, player);
+  for (const Placed& p : scene) {
+    auto [v, t] = geometryOf(r, *p.model);
+    vertices += v, triangles += t;
+  }
   std::printf("models per frame      %zu (+ the player)\n", scene.size());
   std::printf("parts per frame       %d\n", parts);
+  std::printf("vertices, triangles   %ld, %ld per frame (one pass, no outline)\n", vertices,
+              triangles);
   std::printf("cached meshes         %zu\n", r.cache.size());
-  std::printf("frame, lit            %.2f ms (median of %d)\n", plain, measuredFrames);
-  std::printf("frame, lit + outline  %.2f ms\n", inked);
+  std::printf("frame, lit            %.2f ms (median of %d; drawing thread CPU %.2f ms)\n",
+              plain.wallMs, measuredFrames, plain.cpuMs);
+  std::printf("frame, lit + outline  %.2f ms (drawing thread CPU %.2f ms)\n", inked.wallMs,
+              inked.cpuMs);
+  std::printf("CPU of all threads    lit %.2f ms, lit + outline %.2f ms\n", plain.allCpuMs,
+              inked.allCpuMs);
   std::printf("playerComposed        %.1f us\n", median(composeUs));
 
   r.unload();

@@ -89,6 +89,7 @@ void applyDefaultGlState() {
   glFrontFace(GL_CCW);
   glClearDepth(1.0);
   coreState.blendMode = BLEND_ALPHA;
+  coreState.constantInputSet.fill(false);
 }
 
 void setProjection2D(int width, int height) {

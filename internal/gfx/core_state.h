@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx_internal.h"
@@ -111,6 +112,19 @@ struct Core {
   int targetW = 0, targetH = 0;
   bool mode3D = false;
   int blendMode = BLEND_ALPHA;
+
+  // The constant inputs of the vertex attributes a drawn mesh lacks are context state: the
+  // values last given, so that a draw sets only those that change.
+  std::array<glm::vec4, 4> constantInput{};
+  std::array<bool, 4> constantInputSet{};
+
+  // Programs whose uniform values follow another's (MirrorShaderUniforms): for each source
+  // program, its followers with the follower's location of each of the source's locations.
+  struct UniformMirror {
+    GLuint to;
+    std::unordered_map<int, int> location;
+  };
+  std::unordered_map<GLuint, std::vector<UniformMirror>> uniformMirrors;
 };
 
 Core& core();
@@ -128,6 +142,8 @@ GLuint programOf(const Shader& shader);
 // Shader internals (shader.cpp).
 Shader createDefaultShader();
 void destroyDefaultShader();
+// Drops every uniform mirror from or to a program being deleted.
+void forgetMirrors(GLuint program);
 
 // Input internals (input.cpp).
 void resetInput();

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,6 +17,11 @@ namespace {
 
 constexpr float pi = 3.14159265358979f;
 constexpr int bufferSlots = 5;  // position, texcoord, normal, colour, indices
+// Past the public slots the layer keeps, for an unindexed mesh, the element buffer of its
+// shared vertices and that buffer's index count.
+constexpr int sharedIndexSlot = 5;
+constexpr int sharedCountSlot = 6;
+constexpr int vboSlots = 7;
 
 // Unindexed triangle soup being built by a generator.
 struct Builder {
@@ -63,6 +70,55 @@ void uploadBuffer(GLuint& vbo, GLuint attr, GLint size, GLenum type, GLboolean n
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, usage);
   glEnableVertexAttribArray(attr);
   glVertexAttribPointer(attr, size, type, norm, 0, nullptr);
+}
+
+// An unindexed mesh repeats every vertex its triangles share. Drawn as it is, the vertex
+// stage runs once per triangle corner; with its distinct vertices and an index list it runs
+// about once per vertex, and the triangles, their order and every vertex's inputs stay the
+// same, so the picture does too. Vertices are equal when all of their attributes are equal
+// bit for bit.
+struct SharedVertices {
+  std::vector<float> pos, uv, nrm;
+  std::vector<unsigned char> col;
+  std::vector<unsigned int> indices;
+};
+
+SharedVertices shareVertices(const Mesh& m) {
+  SharedVertices out;
+  size_t n = size_t(m.vertexCount);
+  std::unordered_map<std::string_view, unsigned int> seen;
+  seen.reserve(n);
+  // Each vertex's attributes side by side, so one key compares them all.
+  const size_t stride = 3 + (m.texcoords ? 2 : 0) + (m.normals ? 3 : 0) + (m.colors ? 1 : 0);
+  std::vector<float> packed(n * stride);
+  out.indices.reserve(n);
+  for (size_t i = 0; i < n; i++) {
+    float* v = &packed[i * stride];
+    size_t k = 0;
+    for (size_t c = 0; c < 3; c++) v[k++] = m.vertices[3 * i + c];
+    for (size_t c = 0; m.texcoords && c < 2; c++) v[k++] = m.texcoords[2 * i + c];
+    for (size_t c = 0; m.normals && c < 3; c++) v[k++] = m.normals[3 * i + c];
+    if (m.colors) std::memcpy(&v[k], &m.colors[4 * i], 4);  // four bytes in one slot
+    std::string_view key(reinterpret_cast<const char*>(v), stride * sizeof(float));
+    auto [it, fresh] = seen.emplace(key, unsigned(out.pos.size() / 3));
+    if (fresh) {
+      out.pos.insert(out.pos.end(), &m.vertices[3 * i], &m.vertices[3 * i + 3]);
+      if (m.texcoords) out.uv.insert(out.uv.end(), &m.texcoords[2 * i], &m.texcoords[2 * i + 2]);
+      if (m.normals) out.nrm.insert(out.nrm.end(), &m.normals[3 * i], &m.normals[3 * i + 3]);
+      if (m.colors) out.col.insert(out.col.end(), &m.colors[4 * i], &m.colors[4 * i + 4]);
+    }
+    out.indices.push_back(it->second);
+  }
+  return out;
+}
+
+// The constant input of attribute `attr`, for a mesh without that array.
+void setConstantInput(GLuint attr, glm::vec4 v) {
+  Core& c = core();
+  if (c.constantInputSet[attr] && c.constantInput[attr] == v) return;
+  glVertexAttrib4f(attr, v.x, v.y, v.z, v.w);
+  c.constantInput[attr] = v;
+  c.constantInputSet[attr] = true;
 }
 
 void setMatrix(GLint loc, const glm::mat4& m) {
@@ -165,27 +221,37 @@ void UploadMesh(Mesh* mesh, bool dynamic) {
   }
   GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   if (mesh->vboId == nullptr) {
-    mesh->vboId = static_cast<unsigned int*>(std::calloc(bufferSlots, sizeof(unsigned int)));
+    mesh->vboId = static_cast<unsigned int*>(std::calloc(vboSlots, sizeof(unsigned int)));
   }
   size_t n = size_t(mesh->vertexCount);
+  const float* pos = mesh->vertices;
+  const float* uv = mesh->texcoords;
+  const float* nrm = mesh->normals;
+  const unsigned char* col = mesh->colors;
+  SharedVertices shared;
+  if (mesh->indices == nullptr) {
+    shared = shareVertices(*mesh);
+    n = shared.pos.size() / 3;
+    pos = shared.pos.data();
+    if (uv) uv = shared.uv.data();
+    if (nrm) nrm = shared.nrm.data();
+    if (col) col = shared.col.data();
+  }
   glGenVertexArrays(1, &mesh->vaoId);
   glBindVertexArray(mesh->vaoId);
-  uploadBuffer(mesh->vboId[0], 0, 3, GL_FLOAT, GL_FALSE, mesh->vertices, n * 3 * sizeof(float),
-               usage);
-  if (mesh->texcoords) {
-    uploadBuffer(mesh->vboId[1], 1, 2, GL_FLOAT, GL_FALSE, mesh->texcoords,
-                 n * 2 * sizeof(float), usage);
+  uploadBuffer(mesh->vboId[0], 0, 3, GL_FLOAT, GL_FALSE, pos, n * 3 * sizeof(float), usage);
+  if (uv) {
+    uploadBuffer(mesh->vboId[1], 1, 2, GL_FLOAT, GL_FALSE, uv, n * 2 * sizeof(float), usage);
   } else {
     glDisableVertexAttribArray(1);
   }
-  if (mesh->normals) {
-    uploadBuffer(mesh->vboId[2], 2, 3, GL_FLOAT, GL_FALSE, mesh->normals, n * 3 * sizeof(float),
-                 usage);
+  if (nrm) {
+    uploadBuffer(mesh->vboId[2], 2, 3, GL_FLOAT, GL_FALSE, nrm, n * 3 * sizeof(float), usage);
   } else {
     glDisableVertexAttribArray(2);
   }
-  if (mesh->colors) {
-    uploadBuffer(mesh->vboId[3], 3, 4, GL_UNSIGNED_BYTE, GL_TRUE, mesh->colors, n * 4, usage);
+  if (col) {
+    uploadBuffer(mesh->vboId[3], 3, 4, GL_UNSIGNED_BYTE, GL_TRUE, col, n * 4, usage);
   } else {
     glDisableVertexAttribArray(3);
   }
@@ -195,6 +261,13 @@ void UploadMesh(Mesh* mesh, bool dynamic) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  GLsizeiptr(size_t(mesh->triangleCount) * 3 * sizeof(unsigned short)),
                  mesh->indices, usage);
+  } else {
+    glGenBuffers(1, &mesh->vboId[sharedIndexSlot]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->vboId[sharedIndexSlot]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 GLsizeiptr(shared.indices.size() * sizeof(unsigned int)), shared.indices.data(),
+                 usage);
+    mesh->vboId[sharedCountSlot] = unsigned(shared.indices.size());
   }
   glBindVertexArray(0);
 }
@@ -205,6 +278,7 @@ void UnloadMesh(Mesh mesh) {
       for (int i = 0; i < bufferSlots; i++) {
         if (mesh.vboId[i]) glDeleteBuffers(1, &mesh.vboId[i]);
       }
+      if (mesh.vboId[sharedIndexSlot]) glDeleteBuffers(1, &mesh.vboId[sharedIndexSlot]);
     }
     if (mesh.vaoId) glDeleteVertexArrays(1, &mesh.vaoId);
   }
@@ -286,18 +360,21 @@ void drawMeshWith(const Mesh& mesh, const Material& material, Color diffuse, con
   }
   glActiveTexture(GL_TEXTURE0);
 
-  // Constant inputs for absent arrays are context state, not VAO state: set them each draw.
-  if (!mesh.texcoords) glVertexAttrib2f(1, 0, 0);
-  if (!mesh.normals) glVertexAttrib3f(2, 0, 0, 1);
-  if (!mesh.colors) glVertexAttrib4f(3, 1, 1, 1, 1);
+  // Constant inputs for absent arrays are context state, not VAO state.
+  if (!mesh.texcoords) setConstantInput(1, {0, 0, 0, 1});
+  if (!mesh.normals) setConstantInput(2, {0, 0, 1, 1});
+  if (!mesh.colors) setConstantInput(3, {1, 1, 1, 1});
 
   glBindVertexArray(mesh.vaoId);
   if (mesh.indices && mesh.vboId && mesh.vboId[4]) {
     glDrawElements(GL_TRIANGLES, mesh.triangleCount * 3, GL_UNSIGNED_SHORT, nullptr);
+  } else if (mesh.vboId && mesh.vboId[sharedIndexSlot]) {
+    glDrawElements(GL_TRIANGLES, GLsizei(mesh.vboId[sharedCountSlot]), GL_UNSIGNED_INT, nullptr);
   } else {
     glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
   }
-  glBindVertexArray(0);
+  // The array stays bound: unbinding would make the next draw set up its inputs afresh,
+  // even for the same mesh. Whatever binds a buffer to an array binds its own array first.
 }
 
 }  // namespace

@@ -212,6 +212,88 @@ TEST_F(Meshes, CustomIndexedMeshWithColoursAndSharedMaterial) {
   UnloadModel(model);
 }
 
+// Shows one vertex input as the colour: texture coordinates (show 0), normal (1), colour (2).
+const char* inputVs = R"(#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec3 vertexNormal;
+in vec4 vertexColor;
+uniform mat4 mvp;
+uniform int show;
+out vec4 shown;
+void main() {
+  shown = show == 0 ? vec4(vertexTexCoord, 0.0, 1.0)
+        : show == 1 ? vec4(vertexNormal, 1.0) : vertexColor;
+  gl_Position = mvp * vec4(vertexPosition, 1.0);
+}
+)";
+const char* inputFs = R"(#version 330
+in vec4 shown;
+out vec4 finalColor;
+void main() { finalColor = shown; }
+)";
+
+// An unindexed mesh goes to the GPU with the vertices its triangles share drawn once. Two
+// triangles of a quad meet at two corners with equal positions; when one input differs
+// there, each triangle must still show its own value all over.
+TEST_F(Meshes, UnindexedTrianglesKeepTheirOwnInputsWhereTheyMeet) {
+  Shader shader = LoadShaderFromMemory(inputVs, inputFs);
+  ASSERT_NE(shader.id, 0u);
+  int showLoc = GetShaderLocation(shader, "show");
+  // Lower-right triangle, then upper-left, both counter-clockwise seen from +Z.
+  const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+  struct Case {
+    const char* input;
+    int show;
+    Color first, second;  // what each triangle's vertices carry
+  } cases[] = {
+      {"texcoord", 0, {255, 0, 0, 255}, {0, 255, 0, 255}},
+      {"normal", 1, {255, 0, 0, 255}, {0, 0, 255, 255}},
+      {"colour", 2, {255, 0, 0, 255}, {0, 255, 0, 255}},
+  };
+  Camera3D cam = cameraAt({0, 0, 5}, {0, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Mesh mesh{};
+    mesh.vertexCount = 6;
+    mesh.triangleCount = 2;
+    mesh.vertices = static_cast<float*>(std::calloc(18, sizeof(float)));
+    mesh.texcoords = static_cast<float*>(std::calloc(12, sizeof(float)));
+    mesh.normals = static_cast<float*>(std::calloc(18, sizeof(float)));
+    mesh.colors = static_cast<unsigned char*>(std::calloc(24, 1));
+    for (int i = 0; i < 6; i++) {
+      Color v = i < 3 ? c.first : c.second;
+      mesh.vertices[3 * i] = corners[i][0];
+      mesh.vertices[3 * i + 1] = corners[i][1];
+      // Only the input under test differs between the triangles.
+      mesh.texcoords[2 * i] = c.show == 0 ? float(v.r) / 255 : 0;
+      mesh.texcoords[2 * i + 1] = c.show == 0 ? float(v.g) / 255 : 0;
+      for (int k = 0; k < 3; k++) {
+        mesh.normals[3 * i + k] = c.show == 1 ? float((&v.r)[k]) / 255 : 0;
+        mesh.colors[4 * i + k] = c.show == 2 ? (&v.r)[k] : 0;
+      }
+      mesh.colors[4 * i + 3] = 255;
+    }
+    UploadMesh(&mesh, false);
+    EXPECT_EQ(mesh.vertexCount, 6) << "the mesh's own arrays stay as given";
+    Model model = LoadModelFromMesh(mesh);
+    model.materials[0].shader = shader;
+    SetShaderValue(shader, showLoc, &c.show, SHADER_UNIFORM_INT);
+    ClearBackground(BLACK);
+    BeginMode3D(cam);
+    DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE);
+    EndMode3D();
+    for (Vector3 at : {Vector3{0.5f, -0.5f, 0}, Vector3{0.9f, -0.8f, 0}}) {
+      EXPECT_COLOR_NEAR(pixelAt(at, cam), c.first);
+    }
+    for (Vector3 at : {Vector3{-0.5f, 0.5f, 0}, Vector3{-0.8f, 0.9f, 0}}) {
+      EXPECT_COLOR_NEAR(pixelAt(at, cam), c.second);
+    }
+    UnloadModel(model);
+  }
+  UnloadShader(shader);
+}
+
 // A shader that shows what its "shadowMap" sampler holds, the way the lit part shader reads
 // the shadow map through material map 1.
 const char* mapFs = R"(#version 330

@@ -118,9 +118,62 @@ bool isBatchShader(const Shader& s) {
   return s.id != 0 && s.id == c.batchShader.id;
 }
 
+void setUniform(int loc, const void* value, int uniformType, int count) {
+  const float* f = static_cast<const float*>(value);
+  const int* i = static_cast<const int*>(value);
+  switch (uniformType) {
+    case SHADER_UNIFORM_FLOAT: glUniform1fv(loc, count, f); break;
+    case SHADER_UNIFORM_VEC2: glUniform2fv(loc, count, f); break;
+    case SHADER_UNIFORM_VEC3: glUniform3fv(loc, count, f); break;
+    case SHADER_UNIFORM_VEC4: glUniform4fv(loc, count, f); break;
+    case SHADER_UNIFORM_INT:
+    case SHADER_UNIFORM_SAMPLER2D: glUniform1iv(loc, count, i); break;
+    default: std::fprintf(stderr, "gfx: unknown uniform type %d\n", uniformType); break;
+  }
+}
+
+// Calls set(program, location) for every program mirroring location `loc` of `from`.
+template <typename F>
+void forEachMirror(GLuint from, int loc, F set) {
+  Core& c = core();
+  auto it = c.uniformMirrors.find(from);
+  if (it == c.uniformMirrors.end()) return;
+  for (const Core::UniformMirror& m : it->second) {
+    if (isBatchShader(Shader{m.to, nullptr})) flushBatch();
+    if (auto l = m.location.find(loc); l != m.location.end()) set(m.to, l->second);
+  }
+}
+
+// Every active uniform of `p` by name, each element of an array on its own.
+template <typename F>
+void forEachUniform(GLuint p, F visit) {
+  GLint count = 0;
+  glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint u = 0; u < count; u++) {
+    char name[128];
+    GLsizei len = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(p, static_cast<GLuint>(u), sizeof name, &len, &size, &type, name);
+    std::string base(name, static_cast<size_t>(len));
+    if (base.size() > 3 && base.ends_with("[0]")) base.resize(base.size() - 3);
+    for (GLint i = 0; i < size; i++) {
+      visit(size > 1 ? base + "[" + std::to_string(i) + "]" : base, type);
+    }
+  }
+}
+
 }  // namespace
 
 namespace gfxi {
+
+void forgetMirrors(GLuint program) {
+  Core& c = core();
+  c.uniformMirrors.erase(program);
+  for (auto& [from, followers] : c.uniformMirrors) {
+    std::erase_if(followers, [&](const Core::UniformMirror& m) { return m.to == program; });
+  }
+}
 
 Shader createDefaultShader() {
   Shader s{linkProgram(defaultVertexSource, defaultFragmentSource), newLocationTable()};
@@ -152,6 +205,7 @@ void UnloadShader(Shader shader) {
   if (shader.id != 0 && shader.id != c.defaultShader.id && windowReady()) {
     if (isBatchShader(shader)) EndShaderMode();
     glDeleteProgram(shader.id);
+    forgetMirrors(shader.id);
   }
   std::free(shader.locs);
 }
@@ -165,17 +219,11 @@ void SetShaderValueV(Shader shader, int locIndex, const void* value, int uniform
   if (locIndex < 0 || shader.id == 0 || value == nullptr || count < 1 || !windowReady()) return;
   if (isBatchShader(shader)) flushBatch();
   glUseProgram(shader.id);
-  const float* f = static_cast<const float*>(value);
-  const int* i = static_cast<const int*>(value);
-  switch (uniformType) {
-    case SHADER_UNIFORM_FLOAT: glUniform1fv(locIndex, count, f); break;
-    case SHADER_UNIFORM_VEC2: glUniform2fv(locIndex, count, f); break;
-    case SHADER_UNIFORM_VEC3: glUniform3fv(locIndex, count, f); break;
-    case SHADER_UNIFORM_VEC4: glUniform4fv(locIndex, count, f); break;
-    case SHADER_UNIFORM_INT:
-    case SHADER_UNIFORM_SAMPLER2D: glUniform1iv(locIndex, count, i); break;
-    default: std::fprintf(stderr, "gfx: unknown uniform type %d\n", uniformType); break;
-  }
+  setUniform(locIndex, value, uniformType, count);
+  forEachMirror(shader.id, locIndex, [&](GLuint to, int loc) {
+    glUseProgram(to);
+    setUniform(loc, value, uniformType, count);
+  });
 }
 
 void SetShaderValue(Shader shader, int locIndex, const void* value, int uniformType) {
@@ -185,40 +233,40 @@ void SetShaderValue(Shader shader, int locIndex, const void* value, int uniformT
 void CopyShaderUniforms(Shader from, Shader to) {
   if (from.id == 0 || to.id == 0 || !windowReady()) return;
   if (isBatchShader(to)) flushBatch();
-  GLint count = 0;
-  glGetProgramiv(to.id, GL_ACTIVE_UNIFORMS, &count);
   glUseProgram(to.id);
-  for (GLint u = 0; u < count; u++) {
-    char name[128];
-    GLsizei len = 0;
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(to.id, static_cast<GLuint>(u), sizeof name, &len, &size, &type, name);
-    std::string base(name, static_cast<size_t>(len));
-    if (base.size() > 3 && base.ends_with("[0]")) base.resize(base.size() - 3);
-    for (GLint i = 0; i < size; i++) {
-      const std::string el = size > 1 ? base + "[" + std::to_string(i) + "]" : base;
-      const GLint src = glGetUniformLocation(from.id, el.c_str());
-      const GLint dst = glGetUniformLocation(to.id, el.c_str());
-      if (src < 0 || dst < 0) continue;
-      float f[16];
-      GLint n[4];
-      switch (type) {
-        case GL_FLOAT: glGetUniformfv(from.id, src, f); glUniform1fv(dst, 1, f); break;
-        case GL_FLOAT_VEC2: glGetUniformfv(from.id, src, f); glUniform2fv(dst, 1, f); break;
-        case GL_FLOAT_VEC3: glGetUniformfv(from.id, src, f); glUniform3fv(dst, 1, f); break;
-        case GL_FLOAT_VEC4: glGetUniformfv(from.id, src, f); glUniform4fv(dst, 1, f); break;
-        case GL_FLOAT_MAT4:
-          glGetUniformfv(from.id, src, f);
-          glUniformMatrix4fv(dst, 1, GL_FALSE, f);
-          break;
-        case GL_INT:
-        case GL_BOOL:
-        case GL_SAMPLER_2D: glGetUniformiv(from.id, src, n); glUniform1iv(dst, 1, n); break;
-        default: break;
-      }
+  forEachUniform(to.id, [&](const std::string& el, GLenum type) {
+    const GLint src = glGetUniformLocation(from.id, el.c_str());
+    const GLint dst = glGetUniformLocation(to.id, el.c_str());
+    if (src < 0 || dst < 0) return;
+    float f[16];
+    GLint n[4];
+    switch (type) {
+      case GL_FLOAT: glGetUniformfv(from.id, src, f); glUniform1fv(dst, 1, f); break;
+      case GL_FLOAT_VEC2: glGetUniformfv(from.id, src, f); glUniform2fv(dst, 1, f); break;
+      case GL_FLOAT_VEC3: glGetUniformfv(from.id, src, f); glUniform3fv(dst, 1, f); break;
+      case GL_FLOAT_VEC4: glGetUniformfv(from.id, src, f); glUniform4fv(dst, 1, f); break;
+      case GL_FLOAT_MAT4:
+        glGetUniformfv(from.id, src, f);
+        glUniformMatrix4fv(dst, 1, GL_FALSE, f);
+        break;
+      case GL_INT:
+      case GL_BOOL:
+      case GL_SAMPLER_2D: glGetUniformiv(from.id, src, n); glUniform1iv(dst, 1, n); break;
+      default: break;
     }
-  }
+  });
+}
+
+void MirrorShaderUniforms(Shader from, Shader to) {
+  if (from.id == 0 || to.id == 0 || from.id == to.id || !windowReady()) return;
+  CopyShaderUniforms(from, to);
+  Core::UniformMirror m{to.id, {}};
+  forEachUniform(from.id, [&](const std::string& el, GLenum) {
+    const GLint src = glGetUniformLocation(from.id, el.c_str());
+    const GLint dst = glGetUniformLocation(to.id, el.c_str());
+    if (src >= 0 && dst >= 0) m.location[src] = dst;
+  });
+  core().uniformMirrors[from.id].push_back(std::move(m));
 }
 
 void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat) {
@@ -228,6 +276,10 @@ void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat) {
   toFloat16(mat, m);
   glUseProgram(shader.id);
   glUniformMatrix4fv(locIndex, 1, GL_FALSE, m);
+  forEachMirror(shader.id, locIndex, [&](GLuint to, int loc) {
+    glUseProgram(to);
+    glUniformMatrix4fv(loc, 1, GL_FALSE, m);
+  });
 }
 
 void SetShaderValueTexture(Shader shader, int locIndex, Texture2D texture) {

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -271,6 +272,48 @@ void main() { finalColor = vec4((lightVP * vec4(1.0, 0.0, 0.0, 0.0)).rgb, 1.0); 
   EndShaderMode();
   EXPECT_COLOR_NEAR(windowPixel(5, 5), (Color{0, 255, 0, 255}));
   UnloadShader(s);
+}
+
+// A variant built without some of its source's code follows the values set on the source:
+// those set before the mirror began and every later one, arrays and matrices included.
+TEST_F(Shaders, AMirrorFollowsTheValuesSetOnItsSource) {
+  const std::string body = R"(
+uniform vec3 tints[2];
+uniform float gain;
+uniform mat4 lightVP;
+uniform float extra;
+out vec4 finalColor;
+void main() {
+  vec3 c = (lightVP * vec4(tints[1] * gain, 0.0)).rgb;
+#ifndef VARIANT
+  c += vec3(extra);
+#endif
+  finalColor = vec4(c, 1.0);
+}
+)";
+  Shader from = LoadShaderFromMemory(nullptr, ("#version 330\n" + body).c_str());
+  Shader to = LoadShaderFromMemory(nullptr, ("#version 330\n#define VARIANT\n" + body).c_str());
+  ASSERT_NE(from.id, 0u);
+  ASSERT_NE(to.id, 0u);
+  const float gain = 0.8f;
+  SetShaderValue(from, GetShaderLocation(from, "gain"), &gain, SHADER_UNIFORM_FLOAT);
+  MirrorShaderUniforms(from, to);
+
+  const float tints[6] = {1, 0, 0, 0, 0.5f, 1};
+  SetShaderValueV(from, GetShaderLocation(from, "tints"), tints, SHADER_UNIFORM_VEC3, 2);
+  Matrix halfBlue{};
+  halfBlue.m0 = halfBlue.m5 = halfBlue.m15 = 1;
+  halfBlue.m10 = 0.5f;
+  SetShaderValueMatrix(from, GetShaderLocation(from, "lightVP"), halfBlue);
+  const float extra = 1;  // the variant has no such uniform
+  SetShaderValue(from, GetShaderLocation(from, "extra"), &extra, SHADER_UNIFORM_FLOAT);
+  BeginShaderMode(to);
+  DrawRectangle(0, 0, 10, 10, WHITE);
+  EndShaderMode();
+  EXPECT_COLOR_NEAR(windowPixel(5, 5), (Color{0, 102, 102, 255}));
+
+  UnloadShader(to);
+  UnloadShader(from);
 }
 
 }  // namespace

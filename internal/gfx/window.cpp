@@ -155,6 +155,7 @@ void CloseWindow() {
   if (c.window == nullptr) return;
   destroyBatch();
   destroyDefaultShader();
+  c.uniformMirrors.clear();
   if (c.whiteTexture) glDeleteTextures(1, &c.whiteTexture);
   c.whiteTexture = 0;
   for (GLFWcursor*& cursor : c.cursors) {

@@ -2,6 +2,7 @@
 #include "parts/part_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "models/catalogue.h"
@@ -56,6 +57,15 @@ void setFloat(const renderer& r, int loc, float v) {
 void setVec3(const renderer& r, int loc, Vector3 v) {
   float a[3] = {v.x, v.y, v.z};
   SetShaderValue(r.shader, loc, a, SHADER_UNIFORM_VEC3);
+}
+
+// The ink outline's width, ortho flag and falloff, uploaded to its program when they change.
+void setInk(renderer& r, const std::array<float, 3>& v) {
+  if (v == r.inkValues) return;
+  SetShaderValue(r.inkShader, r.locInkWidth, &v[0], SHADER_UNIFORM_FLOAT);
+  SetShaderValue(r.inkShader, r.locInkOrtho, &v[1], SHADER_UNIFORM_FLOAT);
+  SetShaderValue(r.inkShader, r.locInkFall, &v[2], SHADER_UNIFORM_FLOAT);
+  r.inkValues = v;
 }
 
 Vector3 rgbOf(Color c, float k) {
@@ -222,17 +232,18 @@ void setMaterial(renderer& r, const models::Part& p) {
   if (isTransparent(p) || p.Unlit) grain = 0;
   if (r.flashRed > 0) emission = add(emission, rgbOf(Color{192, 32, 32, 255}, r.flashRed));
 
+  Vector3 dir = p.Wood ? grainAxis(p.Shape, p.Dims) : Vector3{0, 1, 0};
+  const std::array<float, 10> values{metal, rough, emission.x, emission.y, emission.z, grain,
+                                     p.Wood ? 1.0f : 0.0f, dir.x, dir.y, dir.z};
+  if (r.hasMaterialValues && values == r.materialValues) return;
   setFloat(r, r.locMetal, metal);
   setFloat(r, r.locRough, rough);
   setVec3(r, r.locEmis, emission);
   setFloat(r, r.locGrain, grain);
-  if (p.Wood) {
-    setFloat(r, r.locWood, 1);
-    setVec3(r, r.locGrainDir, grainAxis(p.Shape, p.Dims));
-  } else {
-    setFloat(r, r.locWood, 0);
-    setVec3(r, r.locGrainDir, {0, 1, 0});
-  }
+  setFloat(r, r.locWood, values[6]);
+  setVec3(r, r.locGrainDir, dir);
+  r.materialValues = values;
+  r.hasMaterialValues = true;
 }
 
 void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<models::Vec3>& rot,
@@ -261,30 +272,33 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
   if (r.shadowTex.id != 0) mdl.materials[0].maps[MATERIAL_MAP_METALNESS].texture = r.shadowTex;
 
   const Vector3 origin{0, 0, 0}, axis{0, 1, 0};
+  // Without wood grain uploaded, the build without the wood code gives the same pixels.
+  Material& mat = mdl.materials[0];
+  const Shader drawn = mat.shader;
+  bool wood = r.hasMaterialValues && r.materialValues[6] > 0.5f;
+  if (partShaderCurrent(r) && r.woodlessShader.id != 0 && !wood) mat.shader = r.woodlessShader;
   DrawModelEx(mdl, origin, axis, 0, sc, tint);
   if (r.drawDouble) {
     rlSetCullFace(rlCullFront);
     DrawModelEx(mdl, origin, axis, 0, sc, tint);
     rlSetCullFace(rlCullBack);
   }
+  mat.shader = drawn;
   // Ink outline by the inverted hull: the back faces, pushed outward by the vertex stage
   // and painted near-black, leave a dark rim around the silhouette.
   if (r.outline && !r.skipOutline && !r.suppressOutline) {
-    bool upload = partShaderCurrent(r);
     float w = r.outlineW > 0 ? r.outlineW : 0.005f;
-    if (upload) {
-      setFloat(r, r.locOutline, 1);
-      setFloat(r, r.locOutlineWidth, w);
-      setFloat(r, r.locOutlineOrtho, r.orthoCam ? 1.0f : 0.0f);
-      setFloat(r, r.locOutlineFall, r.outlineFall);
-    }
     rlSetCullFace(rlCullFront);
-    DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
-    rlSetCullFace(rlCullBack);
-    if (upload) {
-      setFloat(r, r.locOutline, 0);
-      setFloat(r, r.locOutlineWidth, 0);
+    if (partShaderCurrent(r)) {
+      setInk(r, {w, r.orthoCam ? 1.0f : 0.0f, r.outlineFall});
+      mat.shader = r.inkShader;
+      DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
+      mat.shader = drawn;
+    } else {
+      // The depth pass draws the shell with its own shader.
+      DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
     }
+    rlSetCullFace(rlCullBack);
   }
   rlPopMatrix();
 }

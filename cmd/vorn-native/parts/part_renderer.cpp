@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace vorn::native {
@@ -175,6 +176,7 @@ void main() {
     float g = vnoise(fragLocal * 22.0) * 0.6 + vnoise(fragLocal * 55.0) * 0.4;
     base = base * (1.0 - matGrain * (0.5 - g) * 0.9);
   }
+#ifndef WOODLESS
   if (matWood > 0.5) {
     float along = dot(fragLocal, matGrainDir);
     vec3 perp = fragLocal - matGrainDir * along;
@@ -187,6 +189,7 @@ void main() {
     wood = mix(wood, base * 0.5, knot);
     base = wood;
   }
+#endif
 
   vec3 col = base * lit + base * torchLight(fragPosition, N);
 
@@ -206,6 +209,15 @@ void main() {
   col += matEmissive;
   finalColor = vec4(col, fragColor.a * colDiffuse.a);
 }
+)";
+
+// The ink outline's fragment stage. With the part shader's vertex stage it makes the ink
+// program: the same clip position, so the rim covers the same pixels, and since nothing
+// here reads the lit stage's inputs the GL drops them.
+const char* const inkFragmentShader = R"(#version 330
+out vec4 finalColor;
+
+void main() { finalColor = vec4(0.02, 0.02, 0.03, 1.0); }
 )";
 
 namespace {
@@ -379,6 +391,23 @@ renderer newRenderer(Shader sh) {
   r.locOutlineFall = GetShaderLocation(sh, "outlineFalloff");
   r.shader = sh;
   r.litShader = sh;
+  // Parts without wood grain draw with a build of the part shader that lacks the wood code:
+  // the software GL pays for that code on every pixel of the lit build, wood or not. It
+  // follows every value set on the part shader. Only the part shader has "matWood".
+  if (r.locWood >= 0) {
+    std::string source = partFragmentShader;
+    source.insert(source.find('\n') + 1, "#define WOODLESS\n");
+    r.woodlessShader = LoadShaderFromMemory(partVertexShader, source.c_str());
+    if (r.woodlessShader.locs != nullptr) {
+      r.woodlessShader.locs[SHADER_LOC_MAP_METALNESS] =
+          GetShaderLocation(r.woodlessShader, "shadowMap");
+    }
+    MirrorShaderUniforms(sh, r.woodlessShader);
+  }
+  r.inkShader = LoadShaderFromMemory(partVertexShader, inkFragmentShader);
+  r.locInkWidth = GetShaderLocation(r.inkShader, "outlineWidth");
+  r.locInkOrtho = GetShaderLocation(r.inkShader, "outlineOrtho");
+  r.locInkFall = GetShaderLocation(r.inkShader, "outlineFalloff");
   return r;
 }
 
@@ -530,6 +559,10 @@ void renderer::unload() {
   for (auto& [key, mdl] : cache) UnloadModel(mdl);
   cache.clear();
   customMesh.clear();
+  UnloadShader(inkShader);
+  inkShader = {};
+  UnloadShader(woodlessShader);
+  woodlessShader = {};
 }
 
 }  // namespace vorn::native

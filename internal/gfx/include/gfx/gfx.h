@@ -551,6 +551,12 @@ void EndShaderMode();
 // source, so that a variant draws with the values set on the original.
 void CopyShaderUniforms(Shader from, Shader to);
 
+// Not a raylib call: CopyShaderUniforms now, and from then on every value set on `from` with
+// SetShaderValue, SetShaderValueV or SetShaderValueMatrix also goes to the uniform of the
+// same name in `to`, until either is unloaded. For a variant drawn in turn with the
+// original many times a frame, where copying everything each time would cost too much.
+void MirrorShaderUniforms(Shader from, Shader to);
+
 // ---------------------------------------------------------------------------
 // audio (block kept by the audio side of the layer)
 // ---------------------------------------------------------------------------

@@ -80,6 +80,20 @@ struct renderer {
   float outlineW = 0;  // clip units; 0 or less means 0.005
   Texture2D shadowTex{};
 
+  // The ink outline's own program: the part shader's outline shell, painted near-black
+  // without any of the lit stage's inputs, so each outline triangle costs less to set up.
+  // Its width, ortho and falloff values as last uploaded (width < 0: none yet).
+  Shader inkShader{};
+  // The part shader built without its wood grain code, for the parts without wood grain.
+  Shader woodlessShader{};
+  int locInkWidth = -1, locInkOrtho = -1, locInkFall = -1;
+  std::array<float, 3> inkValues{-1, 0, 0};
+
+  // The material values last uploaded to the part shader (metal, rough, emission, grain,
+  // wood, grain direction), so that a part repeating them uploads nothing.
+  std::array<float, 10> materialValues{};
+  bool hasMaterialValues = false;
+
   // Cel shading (bands and a hard glint) and the ink outline together.
   void setToon(bool on);
   // Key light and ambient: the dim first-person look, or the lit overhead one.
