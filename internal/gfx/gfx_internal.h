@@ -52,13 +52,15 @@ unsigned int contextGeneration();
 
 // --- Platform hooks ----------------------------------------------------------------------
 //
-// The clock, the sleep used for frame pacing and the event pump default to GLFW. Only the
-// test seam (internal/gfx/testing) replaces them; the program never does.
+// The clock, the sleep used for frame pacing and the event pump default to GLFW; the step
+// just before a finished frame is shown does nothing. Only the test seam
+// (internal/gfx/testing) replaces them; the program never does.
 
 struct PlatformHooks {
   double (*now)();               // seconds, monotonic
   void (*sleep)(double seconds); // frame pacing wait
   void (*pollEvents)();          // delivers events through the on* functions below
+  void (*beforeSwap)();          // EndDrawing, the frame drawn and not yet shown
 };
 PlatformHooks& hooks();
 void restoreDefaultHooks();

@@ -29,8 +29,9 @@ void threadSleep(double seconds) {
 }
 
 void glfwPump() { glfwPollEvents(); }
+void noStep() {}
 
-PlatformHooks platformHooks{glfwClock, threadSleep, glfwPump};
+PlatformHooks platformHooks{glfwClock, threadSleep, glfwPump, noStep};
 
 void onGlfwError(int code, const char* text) { std::fprintf(stderr, "gfx: GLFW %d: %s\n", code, text); }
 
@@ -86,7 +87,7 @@ bool initGlfw() {
 
 PlatformHooks& hooks() { return platformHooks; }
 
-void restoreDefaultHooks() { platformHooks = {glfwClock, threadSleep, glfwPump}; }
+void restoreDefaultHooks() { platformHooks = {glfwClock, threadSleep, glfwPump, noStep}; }
 
 }  // namespace gfxi
 
@@ -257,6 +258,7 @@ void EndDrawing() {
   Core& c = core();
   if (!windowReady()) return;
   flushBatch();
+  hooks().beforeSwap();
   glfwSwapBuffers(c.window);
 
   double now = hooks().now();

@@ -12,6 +12,7 @@ namespace {
 
 double virtualNow = 0;
 std::deque<std::function<void()>> scripted;
+Picture shown;
 
 double virtualClock() { return virtualNow; }
 void virtualSleep(double seconds) { virtualNow += seconds; }
@@ -56,6 +57,7 @@ void poll() { gfxi::pollInput(); }
 
 void restoreDefaults() {
   scripted.clear();
+  shown = Picture{};
   gfxi::restoreDefaultHooks();
 }
 
@@ -67,6 +69,29 @@ Color windowPixel(int x, int y) {
   glReadPixels(x, c.fbH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
   return {p[0], p[1], p[2], p[3]};
 }
+
+Picture windowPicture() {
+  gfxi::flushBatch();
+  const gfxi::Core& c = gfxi::core();
+  Picture p;
+  p.width = c.fbW;
+  p.height = c.fbH;
+  std::vector<Color> bottomUp(size_t(c.fbW) * size_t(c.fbH));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, c.fbW, c.fbH, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  p.pixels.reserve(bottomUp.size());
+  for (int y = c.fbH - 1; y >= 0; y--) {
+    const auto row = bottomUp.begin() + long(y) * c.fbW;
+    p.pixels.insert(p.pixels.end(), row, row + c.fbW);
+  }
+  return p;
+}
+
+void keepShownFrames() {
+  gfxi::hooks().beforeSwap = [] { shown = windowPicture(); };
+}
+
+const Picture& lastShownFrame() { return shown; }
 
 std::vector<Color> textureTexels(Texture2D texture) {
   gfxi::flushBatch();

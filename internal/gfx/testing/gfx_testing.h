@@ -30,12 +30,24 @@ void requestClose();
 // Runs the per-frame input step without drawing a frame.
 void poll();
 
-// Back to the GLFW clock and events.
+// Back to the GLFW clock and events; frames are no longer kept.
 void restoreDefaults();
 
 // Pixels of what the current target holds, after drawing everything pending.
 // Window: (x, y) in window pixels from the top-left.
 Color windowPixel(int x, int y);
+
+// The whole window's framebuffer, row by row from the top-left.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<Color> pixels;
+};
+Picture windowPicture();
+// From now on every EndDrawing keeps the finished frame, read back just before it is shown,
+// so that a test can look at a frame that code under test began and ended itself.
+void keepShownFrames();
+// The last frame kept; empty (0 by 0) before the first.
+const Picture& lastShownFrame();
 // A texture's texels in memory order: row 0 is v = 0.
 std::vector<Color> textureTexels(Texture2D texture);
 Color texel(Texture2D texture, int x, int row);
