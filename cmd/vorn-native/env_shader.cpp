@@ -351,6 +351,15 @@ void main() {
 }
 )";
 
+// Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel.
+const char* const envDepthOnlyShader = R"(#version 330
+in vec3 fragWorld;
+in vec3 fragNormal;
+in vec4 fragColor;
+out vec4 finalColor;
+void main() { finalColor = vec4(0.0); }
+)";
+
 std::map<std::string, float> TexParams::uniforms() const {
   std::map<std::string, float> u;
   for (const texParamField& f : texParamFields) {
@@ -525,11 +534,20 @@ void envShader::cube(Vector3 pos, Vector3 size, Color tint) { DrawCubeV(pos, siz
 
 void envShader::end() { EndShaderMode(); }
 
+void envShader::layDepth(std::span<const envCube> cubes) {
+  if (cubes.empty() || depthOnly.id == 0) return;
+  BeginShaderMode(depthOnly);
+  for (const envCube& c : cubes) DrawCubeV(c.pos, c.size, c.tint);
+  EndShaderMode();
+}
+
 void envShader::unload() {
   for (Shader& v : matSh) {
     UnloadShader(v);
     v = Shader{};
   }
+  if (depthOnly.id != 0) UnloadShader(depthOnly);
+  depthOnly = Shader{};
   UnloadShader(sh);
 }
 
@@ -539,6 +557,7 @@ envShader loadEnvShader() {
   if (e.sh.id != 0) {
     for (size_t m = 0; m < e.matSh.size(); m++)
       e.matSh[m] = LoadShaderFromMemory(envVertexShader, materialSource(m).c_str());
+    e.depthOnly = LoadShaderFromMemory(envVertexShader, envDepthOnlyShader);
   }
   auto loc = [&](const char* name) { return static_cast<int32_t>(GetShaderLocation(e.sh, name)); };
   e.locLight = loc("lightDir");

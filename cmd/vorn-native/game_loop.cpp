@@ -242,7 +242,8 @@ void shadowPass(gameLoop& lp) {
   lp.sm.aim({lp.an.playerX, 0, lp.an.playerY}, keyLightDir, shadowSpan);
   lp.sm.beginDepthPass();
   lp.r.useShader(lp.sm.depthSh);
-  drawCasters(lp.r, lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an);
+  drawCasters(lp.r, lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an,
+              viewVolumeOf(lp.sm.lightCam, 1.0f));
   lp.r.useShader(lp.partShader);
   lp.sm.endDepthPass();
   lp.r.setShadow(lp.sm.lightVP, lp.sm.rt.texture);

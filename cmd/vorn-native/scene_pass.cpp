@@ -31,12 +31,14 @@ torchSet setSceneTorches(renderer& r, envShader& env, const game::Level& lvl, co
 }
 
 void drawCasters(renderer& r, const game::Level& lvl, const game::GameState& gs,
-                 const models::ModelMap& monModels, const anim& an) {
+                 const models::ModelMap& monModels, const anim& an, const viewVolume& light) {
   const float h = curWallH();
   for (int64_t y = 0; y < int64_t(lvl.Tiles.size()); y++) {
     for (int64_t x = 0; x < int64_t(lvl.Tiles[y].size()); x++) {
       if (lvl.Tiles[y][x].Type != game::Wall || !explored(lvl, x, y)) continue;
-      DrawCubeV({float(x) + 0.5f, h / 2, float(y) + 0.5f}, {1, h, 1}, WHITE);
+      const Vector3 centre{float(x) + 0.5f, h / 2, float(y) + 0.5f}, size{1, h, 1};
+      if (!light.seesBox(centre, size)) continue;
+      DrawCubeV(centre, size, WHITE);
     }
   }
   drawEntities(r, gs, monModels, an);
@@ -76,7 +78,8 @@ void drawScene(const sceneFrame& f) {
 
   const game::Position pc = f.gs.Player.Position;
   std::vector<envCube> faded =
-      drawDungeon(r, env, lvl, f.gs.visible, f.feats, pc.X, pc.Y, f.an, f.now);
+      drawDungeon(r, env, lvl, f.gs.visible, f.feats, pc.X, pc.Y, f.an, f.now,
+                  viewVolumeOf(f.cam, sceneAspect()));
 
   drawGroundItems(r, f.gs, f.an.throwLandTile());
   drawEntities(r, f.gs, f.monModels, f.an, f.now);

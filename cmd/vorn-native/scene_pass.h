@@ -18,6 +18,7 @@
 #include "gfx/gfx.h"
 #include "models/model.h"
 #include "part_renderer.h"
+#include "scene_cull.h"
 #include "views.h"
 
 namespace vorn::native {
@@ -67,9 +68,10 @@ torchSet setSceneTorches(renderer& r, envShader& env, const game::Level& lvl, co
                          double now);
 
 // The shadow casters, inside the depth pass: every explored wall as a white box of the
-// current wall height, then the monsters and the player.
+// current wall height, then the monsters and the player. Walls wholly outside light, the
+// volume the light's map covers, are skipped.
 void drawCasters(renderer& r, const game::Level& lvl, const game::GameState& gs,
-                 const models::ModelMap& monModels, const anim& an);
+                 const models::ModelMap& monModels, const anim& an, const viewVolume& light = {});
 
 // Draws the frame; the caller has begun drawing (or the retro target) and ends it.
 void drawScene(const sceneFrame& f);
