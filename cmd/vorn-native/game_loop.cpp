@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -240,12 +241,23 @@ void sceneCamera(gameLoop& lp) {
 // shaders.
 void shadowPass(gameLoop& lp) {
   lp.sm.aim({lp.an.playerX, 0, lp.an.playerY}, keyLightDir, shadowSpan);
-  lp.sm.beginDepthPass();
-  lp.r.useShader(lp.sm.depthSh);
-  drawCasters(lp.r, lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an,
-              viewVolumeOf(lp.sm.lightCam, 1.0f));
-  lp.r.useShader(lp.partShader);
-  lp.sm.endDepthPass();
+  casterSet casters = castersOf(lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an, GetTime(),
+                                viewVolumeOf(lp.sm.lightCam, 1.0f));
+  // Standing still draws the map once: it is kept while the light and every caster stay.
+  const bool kept = lp.shadowKept && lp.r.outline == lp.shadowOutline &&
+                    std::memcmp(&lp.sm.lightVP, &lp.shadowVP, sizeof(Matrix)) == 0 &&
+                    sameCasters(casters, lp.shadowCasters);
+  if (!kept) {
+    lp.sm.beginDepthPass();
+    lp.r.useShader(lp.sm.depthSh);
+    drawCasters(lp.r, casters);
+    lp.r.useShader(lp.partShader);
+    lp.sm.endDepthPass();
+    lp.shadowCasters = std::move(casters);
+    lp.shadowVP = lp.sm.lightVP;
+    lp.shadowOutline = lp.r.outline;
+    lp.shadowKept = true;
+  }
   lp.r.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
   lp.env.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
 }

@@ -26,6 +26,7 @@
 #include "part_renderer.h"
 #include "pixel_target.h"
 #include "roam_view.h"
+#include "scene_pass.h"
 #include "settings.h"
 #include "shadow_mapper.h"
 #include "ui/controller.h"
@@ -106,6 +107,11 @@ struct gameLoop {
   pixelTarget pixels;  // the retro look's low-resolution target
   shadowMapper sm;
   bool sceneLoaded = false;
+  // What the shadow map holds, so that a frame with the same light and casters keeps it.
+  bool shadowKept = false;
+  Matrix shadowVP{};
+  bool shadowOutline = false;
+  casterSet shadowCasters;
   const models::ModelMap* feats = nullptr;  // the catalogue's features, by tile kind
   const models::ModelMap* monModels = nullptr;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,29 @@ TEST_F(GameLoopGL, TheTitleComesUpWithoutTheSceneAndPlayStartsWithSceneAndSound)
   EXPECT_TRUE(lp->sceneLoaded);
   EXPECT_NE(lp->env.sh.id, 0u);
   EXPECT_NE(lp->sm.rt.id, 0u);
+}
+
+// Standing still draws the shadow map once and keeps it; a step moves the light and the
+// player's figure, and the map is drawn again.
+TEST_F(GameLoopGL, TheShadowMapIsKeptWhileNothingMovesAndDrawnAgainAfterAStep) {
+  enterPlay();
+  for (int i = 0; i < 3; i++) frame();
+  auto blank = [&] {
+    const std::vector<Color> map = gfxtest::textureTexels(lp->sm.rt.texture);
+    return std::all_of(map.begin(), map.end(), [](Color c) { return c.r == 255; });
+  };
+  ASSERT_FALSE(blank()) << "the player's figure casts into the map";
+  // Wiped behind the loop's back: a frame that drew the map again would show it.
+  BeginTextureMode(lp->sm.rt);
+  ClearBackground(WHITE);
+  EndTextureMode();
+  frame();
+  frame();
+  EXPECT_TRUE(blank()) << "standing still drew the map again";
+
+  frame([] { stroke(KEY_L, 'l'); });
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  EXPECT_FALSE(blank()) << "a step left the map as it was";
 }
 
 TEST_F(GameLoopGL, AHeldMovementKeyStepsAtOnceThenEvery014Seconds) {
