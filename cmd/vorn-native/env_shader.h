@@ -125,6 +125,10 @@ struct envShader {
   // only. setMat draws with it after copying every uniform of sh to it.
   std::array<Shader, 6> matSh{};
   bool cave = false;  // the last value given to setCave: picks the wall build
+  // The same builds with "keyLight" fixed at 0, for first person (setLighting); each made
+  // when first needed.
+  std::array<Shader, 6> darkSh{};
+  bool dark = false;
   // The same vertex stage with a fragment stage that only lays depth: drawn first, it leaves
   // the costly stone shading to run once per visible pixel.
   Shader depthOnly{};
