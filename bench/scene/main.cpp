@@ -22,10 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "game/fov.h"
-#include "game/stairs.h"
-#include "game/state.h"
 #include "game_loop.h"
+#include "play_scenes.h"
 #include "gfx/gfx.h"
 #include "roam_view.h"
 
@@ -46,43 +44,6 @@ double cpuMs() {
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-// The seeded run walked down to the depth, every cell of that level explored and in view.
-game::GameState runAtDepth(int64_t depth) {
-  game::GameState gs = game::NewGameStateFromSeed(benchSeed);
-  while (gs.CurrentLevel.Depth < depth) {
-    gs.Player.Position = gs.CurrentLevel.StairDown;
-    if (!game::Descend(gs)) break;
-  }
-  game::updateFOV(gs);
-  game::Level& lvl = gs.CurrentLevel;
-  for (size_t y = 0; y < lvl.Tiles.size(); ++y) {
-    lvl.Seen[y].assign(lvl.Tiles[y].size(), true);
-    gs.visible[y].assign(lvl.Tiles[y].size(), true);
-  }
-  return gs;
-}
-
-// Of the four straight headings, the one with the longest open stretch ahead of the player.
-heading openestHeading(const game::GameState& gs) {
-  const game::Level& lvl = gs.CurrentLevel;
-  heading best = dirN;
-  int64_t bestRun = -1;
-  for (heading h : {dirN, dirE, dirS, dirW}) {
-    int64_t run = 0;
-    game::Position p = gs.Player.Position;
-    for (;;) {
-      p = {p.X + h.dx(), p.Y + h.dz()};
-      if (!lvl.InBounds(p) || !lvl.Tiles[p.Y][p.X].IsPassable()) break;
-      run++;
-    }
-    if (run > bestRun) {
-      best = h;
-      bestRun = run;
-    }
-  }
-  return best;
 }
 
 struct frameCost {
@@ -148,15 +109,10 @@ int main(int argc, char** argv) {
         std::snprintf(label, sizeof label, "%4dx%-4d depth %2lld %-9s", sz.w, sz.h,
                       static_cast<long long>(depth), (view.label() + ":").c_str());
         if (std::string(label).find(only) == std::string::npos) continue;
-        adoptRun(*lp, runAtDepth(depth));
+        adoptRun(*lp, seededRunAtDepth(benchSeed, depth, true));
         lp->screen = scrPlay;
         lp->view = view;
-        const heading facing = openestHeading(lp->gs);
-        lp->crawlerFacing = facing;
-        lp->crawlerYaw = facing.yaw();
-        lp->roamBody = facing;
-        lp->roamYaw = facing.yaw();
-        lp->roamTurnTo = facing.yaw();
+        faceOpenest(*lp);
         game::SetActionHinter(lp->gs, view == viewRoam ? roamActionHint : nullptr);
         const frameCost c = measure(*lp, frames);
         std::printf("%s %8.2f ms / %8.2f ms\n", label, c.wallMs, c.cpuMs);

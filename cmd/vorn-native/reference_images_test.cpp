@@ -36,6 +36,7 @@
 #include "game/stairs.h"
 #include "game/state.h"
 #include "game_loop.h"
+#include "play_scenes.h"
 #include "gfx_testing.h"
 #include "roam_view.h"
 #include "temp_home.h"
@@ -100,42 +101,8 @@ const sceneCase sceneCases[] = {
     {"retro_roam_d8_cel", 8, viewRoam, true, true, true},
 };
 
-// The seeded run walked down its stairs to the depth, every cell of that level explored.
 game::GameState runAtDepth(int64_t depth, bool allInView) {
-  game::GameState gs = game::NewGameStateFromSeed(referenceSeed);
-  while (gs.CurrentLevel.Depth < depth) {
-    gs.Player.Position = gs.CurrentLevel.StairDown;
-    if (!game::Descend(gs)) break;
-  }
-  game::updateFOV(gs);
-  game::Level& lvl = gs.CurrentLevel;
-  for (size_t y = 0; y < lvl.Tiles.size(); ++y) {
-    lvl.Seen[y].assign(lvl.Tiles[y].size(), true);
-    if (allInView) gs.visible[y].assign(lvl.Tiles[y].size(), true);
-  }
-  return gs;
-}
-
-// The compass heading, of the four straight ones, with the longest open stretch ahead of the
-// player; the first in N, E, S, W order on a tie.
-heading openestHeading(const game::GameState& gs) {
-  const game::Level& lvl = gs.CurrentLevel;
-  heading best = dirN;
-  int64_t bestRun = -1;
-  for (heading h : {dirN, dirE, dirS, dirW}) {
-    int64_t run = 0;
-    game::Position p = gs.Player.Position;
-    for (;;) {
-      p = {p.X + h.dx(), p.Y + h.dz()};
-      if (!lvl.InBounds(p) || !lvl.Tiles[p.Y][p.X].IsPassable()) break;
-      run++;
-    }
-    if (run > bestRun) {
-      best = h;
-      bestRun = run;
-    }
-  }
-  return best;
+  return seededRunAtDepth(referenceSeed, depth, allInView);
 }
 
 std::filesystem::path referenceDir() {
@@ -233,12 +200,7 @@ class ReferenceImages : public ::testing::TestWithParam<sceneCase> {
     lp->view = c.view;
     lp->toon = c.toon;
     lp->retro = c.retro;
-    const heading facing = openestHeading(lp->gs);
-    lp->crawlerFacing = facing;
-    lp->crawlerYaw = facing.yaw();
-    lp->roamBody = facing;
-    lp->roamYaw = facing.yaw();
-    lp->roamTurnTo = facing.yaw();
+    faceOpenest(*lp);
     if (c.view == viewRoam) game::SetActionHinter(lp->gs, roamActionHint);
 
     gfxtest::advance(pictureTime);
