@@ -1,11 +1,19 @@
-# vorn_module(NAME [DEPS target...] [PRIVATE_DEPS target...] [TEST_DEPS target...] [TEST_LABELS label...])
+# vorn_module(NAME [DEPS target...] [PRIVATE_DEPS target...] [TEST_DEPS target...] [TEST_LABELS label...]
+#             [SUBDIRS folder...])
 #
 # One library target `vorn_NAME` per module folder: every .cpp in the folder except the
-# *_test.cpp files, public headers under include/. The *_test.cpp files beside them form
-# one GoogleTest executable `NAME_tests`, registered with CTest test by test.
+# *_test.cpp files, public headers under include/ (the only headers other targets reach,
+# and only by linking it); private headers stay beside the sources. The *_test.cpp files beside them form
+# one GoogleTest executable `NAME_tests`, registered with CTest test by test. With SUBDIRS the
+# sources and tests of those subfolders join the same library and test executable, and the
+# module folder's own headers are on their include path (private to the module).
 function(vorn_module name)
-  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS;SUBDIRS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS M_SUBDIRS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
@@ -13,22 +21,39 @@ function(vorn_module name)
   add_library(vorn_${name} STATIC ${sources})
   target_include_directories(vorn_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(vorn_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  if(M_SUBDIRS)
+    target_include_directories(vorn_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
 
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  list(TRANSFORM globs REPLACE "\\*\\.cpp$" "*_test.cpp")
+  file(GLOB tests CONFIGURE_DEPENDS ${globs})
   if(tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE vorn_${name} ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    # One label per test: gtest_discover_tests flattens a list of labels into separate
-    # properties, so a module's tests carry its TEST_LABELS (e.g. `gl`) or else its name.
+    # A module's tests carry its TEST_LABELS (e.g. `gl`) or else its name.
     set(label ${name})
     if(M_TEST_LABELS)
       set(label ${M_TEST_LABELS})
     endif()
-    gtest_discover_tests(${name}_tests
-      DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${name}."
-      PROPERTIES LABELS ${label} ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    list(LENGTH label labelCount)
+    if(labelCount EQUAL 1)
+      gtest_discover_tests(${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${name}."
+        PROPERTIES LABELS ${label} ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    else()
+      # gtest_discover_tests spreads a list-valued property into separate words, so several
+      # labels are set by a script that CTest reads after the discovered tests.
+      gtest_discover_tests(${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${name}."
+        TEST_LIST ${name}_tests_found
+        PROPERTIES ENVIRONMENT "VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_labels.cmake
+        "foreach(t IN LISTS ${name}_tests_found)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label}\")\nendforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_labels.cmake)
+    endif()
   endif()
 endfunction()
 

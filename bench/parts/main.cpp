@@ -14,8 +14,8 @@
 
 #include "gfx/gfx.h"
 #include "models/catalogue.h"
-#include "part_draw.h"
-#include "part_renderer.h"
+#include "parts/part_draw.h"
+#include "parts/part_renderer.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/level.h"
 #include "game/levelgen.h"
 #include "gfx/gfx.h"
-#include "scene_cull.h"
-#include "shadow_mapper.h"
+#include "scene/scene_cull.h"
+#include "scene/shadow_mapper.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "flags.h"
-#include "run_modes.h"
+#include "shell/flags.h"
+#include "shell/run_game.h"
+#include "tools/run_modes.h"
 
 int main(int argc, char** argv) {
   using namespace vorn::native;

@@ -34,7 +34,7 @@ std::vector<unsigned char> readSourceFile(const std::string& path) {
 }
 
 const std::vector<unsigned char>& pixelify() {
-  static const std::vector<unsigned char> bytes = readSourceFile("cmd/vorn-native/data/PixelifySans-Regular.ttf");
+  static const std::vector<unsigned char> bytes = readSourceFile("cmd/vorn-native/font/data/PixelifySans-Regular.ttf");
   return bytes;
 }
 

@@ -6,12 +6,20 @@ namespace vorn::render {
 
 namespace {
 
-struct decoded {
-  char32_t cp = 0;
-  size_t size = 1;
-};
+// White space as the Unicode tables have it: the ASCII controls and space, NEL, no-break
+// space and the separators of category Z.
+bool isSpace(char32_t c) {
+  switch (c) {
+    case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ':
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
+    case 0x205F: case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
 
-constexpr char32_t replacementChar = 0xFFFD;
+}  // namespace
 
 // One code point at s[i]. A malformed, overlong or truncated sequence yields the
 // replacement character with size 1, so every byte of it is counted and kept on its own.
@@ -41,21 +49,6 @@ decoded decodeAt(std::string_view s, size_t i) {
     return {replacementChar, 1};
   return {cp, n};
 }
-
-// White space as the Unicode tables have it: the ASCII controls and space, NEL, no-break
-// space and the separators of category Z.
-bool isSpace(char32_t c) {
-  switch (c) {
-    case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ':
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
-    case 0x205F: case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
-  }
-}
-
-}  // namespace
 
 int64_t codePoints(std::string_view s) {
   int64_t n = 0;

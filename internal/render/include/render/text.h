@@ -2,12 +2,25 @@
 // accented letters lines up like a plain one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorn::render {
+
+// One decoded code point and how many bytes it took.
+struct decoded {
+  char32_t cp = 0;
+  size_t size = 1;
+};
+
+inline constexpr char32_t replacementChar = 0xFFFD;
+
+// One code point at s[i]. A malformed, overlong or truncated sequence yields the
+// replacement character with size 1, so every byte of it is counted and kept on its own.
+decoded decodeAt(std::string_view s, size_t i);
 
 // Code points in UTF-8 text; each byte of a malformed sequence counts as one.
 int64_t codePoints(std::string_view s);

@@ -1,0 +1,602 @@
+// The environment shader, its per-frame uniforms and the wall-texture parameter file.
+#include "scene/env_shader.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "codec/json.h"
+#include "game/file_io.h"
+#include "models/catalogue.h"
+
+namespace vorn::native {
+
+const char* const envVertexShader = R"(#version 330
+in vec3 vertexPosition;
+in vec3 vertexNormal;
+in vec4 vertexColor;
+
+uniform mat4 mvp;
+
+out vec3 fragWorld;
+out vec3 fragNormal;
+out vec4 fragColor;
+
+void main() {
+  // The cubes are batched at absolute world coordinates: the position is already the world
+  // position.
+  fragWorld = vertexPosition;
+  fragNormal = normalize(vertexNormal);
+  fragColor = vertexColor;
+  gl_Position = mvp * vec4(vertexPosition, 1.0);
+}
+)";
+
+const char* const envFragmentShader = R"(#version 330
+in vec3 fragWorld;
+in vec3 fragNormal;
+in vec4 fragColor;
+
+uniform vec3 lightDir;
+uniform float ambient;
+uniform float keyLight;
+uniform float matType;
+uniform float time;
+uniform vec3 bandWall;
+uniform vec3 bandFloor;
+uniform float crackDensity;
+uniform float isCave;
+
+uniform mat4 lightVP;
+uniform sampler2D shadowMap;
+uniform float shadowsOn;
+
+uniform float retro;
+uniform float toon;
+
+uniform int torchCount;
+uniform vec3 torchPos[8];
+uniform float torchFlick[8];
+uniform float torchRadius;
+
+uniform float tpNoiseFreq;
+uniform float tpNoiseFreq2;
+uniform float tpGrainContrast;
+uniform float tpPosterize;
+uniform float tpWallDark;
+uniform float tpWallLite;
+uniform float tpBlockVary;
+uniform float tpHueJitter;
+uniform float tpMortar;
+uniform float tpMortarDark;
+
+out vec4 finalColor;
+
+const float shadowRes = 2048.0;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+vec2 hash2(vec2 p) {
+  return fract(sin(vec2(dot(p, vec2(127.1, 311.7)), dot(p, vec2(269.5, 183.3)))) * 43758.5453);
+}
+
+float vnoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  float a = hash(i);
+  float b = hash(i + vec2(1.0, 0.0));
+  float c = hash(i + vec2(0.0, 1.0));
+  float d = hash(i + vec2(1.0, 1.0));
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+
+float fbm(vec2 p) {
+  float v = 0.0;
+  float a = 0.5;
+  for (int i = 0; i < 6; i++) {
+    v += a * vnoise(p);
+    p *= 2.03;
+    a *= 0.5;
+  }
+  return v;
+}
+
+// Sharp per-cell grit, not interpolated.
+float speckle(vec2 p) { return hash(floor(p)); }
+
+float posterize(float v, float n) { return floor(v * n + 0.5) / n; }
+vec3 posterize(vec3 v, float n) { return floor(v * n + 0.5) / n; }
+
+float contrast(float v, float k) { return clamp((v - 0.5) * k + 0.5, 0.0, 1.0); }
+
+// Cellular noise: distance to the nearest feature point, the edge distance (second nearest
+// minus nearest) and a hash of the nearest point's cell.
+vec3 worley(vec2 p) {
+  vec2 ip = floor(p);
+  float f1 = 8.0;
+  float f2 = 8.0;
+  vec2 nearest = ip;
+  for (int j = -1; j <= 1; j++) {
+    for (int i = -1; i <= 1; i++) {
+      vec2 cell = ip + vec2(float(i), float(j));
+      vec2 pt = cell + hash2(cell);
+      vec2 d = p - pt;
+      float dd = dot(d, d);
+      if (dd < f1) {
+        f2 = f1;
+        f1 = dd;
+        nearest = cell;
+      } else if (dd < f2) {
+        f2 = dd;
+      }
+    }
+  }
+  float s1 = sqrt(f1);
+  return vec3(s1, sqrt(f2) - s1, hash(nearest));
+}
+
+float crackNoise(vec2 p, float density, float seed) {
+  if (density <= 0.001) return 0.0;
+  vec2 wp = p * 4.0 + seed * 17.0;
+  wp += 0.28 * vec2(fbm(p * 2.0 + seed), fbm(p * 2.0 + seed + 9.0)) - 0.14;
+  float e = worley(wp).y;
+  float mask = fbm(p * 1.3 + seed * 3.0);
+  float present = smoothstep(0.62 - 0.35 * density, 0.72 - 0.35 * density, mask);
+  float crack = (1.0 - smoothstep(0.010, 0.018, e)) * present;
+  float chip = smoothstep(0.82 - 0.18 * density, 0.85 - 0.18 * density, fbm(p * 7.0 + seed * 5.0));
+  return clamp(0.9 * crack + 0.7 * chip, 0.0, 1.0);
+}
+
+float shadowFactor(vec3 world, float ndotl) {
+  if (shadowsOn < 0.5) return 1.0;
+  vec4 c = lightVP * vec4(world, 1.0);
+  vec3 q = c.xyz / c.w * 0.5 + 0.5;
+  if (q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
+  float bias = max(0.006 * (1.0 - ndotl), 0.0025);
+  float texel = 1.0 / shadowRes;
+  float lit = 0.0;
+  for (int y = -1; y <= 1; y++) {
+    for (int x = -1; x <= 1; x++) {
+      float stored = texture(shadowMap, q.xy + vec2(float(x), float(y)) * texel).r;
+      if (q.z - bias <= stored) lit += 1.0;
+    }
+  }
+  return lit / 9.0;
+}
+
+vec3 envTorchLight(vec3 world, vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < 8; i++) {
+    if (i >= torchCount) break;
+    vec3 d = torchPos[i] - world;
+    float dist = length(d);
+    if (dist > torchRadius) continue;
+    float k = 1.0 - dist / torchRadius;
+    float atten = k * k;
+    float ndl = dist > 0.0 ? max(dot(n, d / dist), 0.0) : 0.0;
+    sum += vec3(1.0, 0.62, 0.28) * atten * (0.4 + 0.6 * ndl) * torchFlick[i];
+  }
+  return sum;
+}
+
+vec3 lavaColor(float h) {
+  vec3 hot = vec3(1.0, 0.85, 0.30);
+  vec3 mid = vec3(0.85, 0.22, 0.05);
+  vec3 cool = vec3(0.20, 0.06, 0.03);
+  return mix(cool, mix(mid, hot, smoothstep(0.6, 1.1, h)), smoothstep(0.2, 0.7, h));
+}
+
+// Flagstones: two to three stones per tile with dark joints, shaded by fgrain.
+vec3 floorColor(vec2 uv, float fgrain) {
+  vec2 fuv = uv * 2.6 + 0.35 * vec2(fbm(uv * 3.0), fbm(uv * 3.0 + 7.0)) - 0.175;
+  vec3 w = worley(fuv);
+  vec3 col = mix(bandFloor * 0.36, bandFloor * 1.7, fgrain);
+  col *= 0.8 + 0.4 * w.z;
+  col *= mix(0.42, 1.0, smoothstep(0.02, 0.05, w.y));
+  return col;
+}
+
+void main() {
+  vec3 world = fragWorld;
+  vec3 normal = normalize(fragNormal);
+  vec3 n = abs(normal);
+  vec2 uv = n.y > 0.5 ? world.xz : (n.x > 0.5 ? world.zy : world.xy);
+  vec2 tileUV = fract(uv);
+  bool cel = toon > 0.5;
+
+  float fog = fragColor.r;
+  float tileVar = fragColor.g;
+  int mask = int(floor(fragColor.b * 255.0 + 0.5));
+
+  float ndotl = max(dot(normal, normalize(lightDir)), 0.0);
+  float sh = shadowFactor(world, ndotl);
+  float lit = ambient + (1.0 - ambient) * ndotl * sh * keyLight;
+  lit *= mix(0.75, 1.0, n.y);
+  if (cel) lit = floor(lit * 4.0 + 0.5) / 4.0;
+
+  // The wall relief's slope comes from screen-space derivatives, taken here in uniform
+  // control flow so every fragment of a quad computes them.
+  float wear = hash(vec2(tileVar, 13.3));
+  float edge = min(min(tileUV.x, 1.0 - tileUV.x), min(tileUV.y, 1.0 - tileUV.y));
+  float relH = (smoothstep(0.0, 0.10, edge) + 0.08 * (fbm(uv * 20.0) - 0.5)) * (0.75 + 0.5 * tileVar);
+  vec2 slope = vec2(dFdx(relH), dFdy(relH));
+
+  // Lava glows on its own: no light, shadow, torches or translucency.
+  if (matType > 3.5) {
+    vec2 flow = uv * 2.5 + vec2(0.0, time * 0.15);
+    float h = fbm(flow) + 0.5 * fbm(flow * 2.0 - time * 0.05);
+    vec3 col;
+    if (cel) {
+      float hb = posterize(clamp(h, 0.0, 1.0), 6.0);
+      col = posterize(lavaColor(hb), 7.0);
+    } else {
+      col = lavaColor(h) * (0.85 + 0.15 * sin(time * 1.5 + h * 6.2831));
+    }
+    finalColor = vec4(col * fog, 1.0);
+    return;
+  }
+
+  // Stone grain, jittered per tile so neighbouring tiles do not repeat.
+  vec2 cellOff = vec2(hash(vec2(tileVar, 1.7)), hash(vec2(tileVar, 4.2))) * 40.0;
+  float scaleJ = 0.85 + 0.3 * hash(vec2(tileVar, 9.1));
+  vec2 guv = uv * scaleJ + cellOff;
+  float g1 = fbm(guv * tpNoiseFreq);
+  float g2 = fbm(guv * tpNoiseFreq2 + 4.3);
+  float grit = speckle(guv * 90.0);
+  float grain;
+  if (cel) {
+    grain = clamp(0.65 * g1 + 0.35 * g2, 0.0, 1.0);
+    grain = posterize(contrast(grain, tpGrainContrast), tpPosterize);
+  } else if (retro > 0.5) {
+    grain = clamp(0.52 * g1 + 0.2 * g2 + 0.28 * grit, 0.0, 1.0);
+    grain = posterize(contrast(grain, 1.35), 6.0);
+  } else {
+    grain = clamp(0.56 * g1 + 0.32 * g2 + 0.22 * grit, 0.0, 1.0);
+    grain = contrast(grain, 1.3);
+  }
+
+  vec3 col;
+  if (matType < 0.5 && isCave > 0.5) {
+    // Cave rock flows across tiles on continuous world coordinates.
+    vec2 cuv = uv * 2.0 + 0.4 * vec2(fbm(uv * 2.5), fbm(uv * 2.5 + 5.0)) - 0.2;
+    vec3 cw = worley(cuv);
+    float cg = contrast(fbm(uv * tpNoiseFreq), tpGrainContrast);
+    if (cel) cg = posterize(cg, tpPosterize);
+    float rough = clamp(0.5 * cg + 0.5 * fbm(uv * 2.2), 0.0, 1.0);
+    col = mix(bandWall * 0.36, bandWall * 1.48, rough);
+    col *= 0.82 + 0.36 * cw.z;
+    col *= mix(0.45, 1.0, smoothstep(0.02, 0.055, cw.y));
+    col *= 0.9 + 0.2 * fbm(uv * 9.0);
+  } else if (matType < 0.5) {
+    // Built wall: one dressed block per tile face.
+    col = mix(bandWall * tpWallDark, bandWall * tpWallLite, grain);
+    col *= (1.0 - 0.5 * tpBlockVary) + tpBlockVary * tileVar;
+    vec3 jitter = vec3(hash(vec2(tileVar, 5.5)), hash(vec2(tileVar, 6.6)), hash(vec2(tileVar, 7.7))) - 0.5;
+    col *= 1.0 + jitter * tpHueJitter;
+    float inset = tpMortar + 0.02 * wear;
+
+    float relief = clamp(dot(normalize(slope + vec2(0.0, 0.0001)), normalize(vec2(-0.6, 0.8))) *
+                             length(slope) * 10.0,
+                         -1.0, 1.0);
+    if (cel) relief = posterize(relief * 0.5 + 0.5, 3.0) * 2.0 - 1.0;
+    col *= 1.0 + 0.38 * relief;
+
+    float groove = cel ? step(inset * 0.35, edge) : smoothstep(0.0, inset, edge);
+    col *= mix(tpMortarDark, 1.0, groove);
+    if (!cel) {
+      col += 0.08 * smoothstep(inset + 0.01, inset + 0.035, edge) *
+             (1.0 - smoothstep(inset + 0.035, inset + 0.07, edge));
+    }
+
+    vec2 corner = vec2(step(0.5, hash(vec2(tileVar, 2.1))), step(0.5, hash(vec2(tileVar, 3.3))));
+    col *= 1.0 - 0.3 * wear * smoothstep(0.32, 0.0, distance(tileUV, corner));
+
+    float baseT = 1.0 - smoothstep(0.0, 0.22, world.y);
+    float walliness = 1.0 - smoothstep(0.35, 0.6, n.y);
+    float stain = baseT * walliness * (0.72 + 0.28 * fbm(uv * 14.0));
+    col *= 1.0 - 0.5 * stain;
+
+    col *= 1.0 - 0.6 * crackNoise(uv, crackDensity, hash(vec2(tileVar, 21.7)));
+  } else if (matType < 1.5) {
+    float fgrain = clamp(0.65 * fbm(uv * tpNoiseFreq) + 0.35 * fbm(uv * tpNoiseFreq2 + 4.3), 0.0, 1.0);
+    fgrain = contrast(fgrain, tpGrainContrast);
+    if (cel) fgrain = posterize(fgrain, tpPosterize);
+    col = floorColor(uv, fgrain);
+  } else if (matType < 2.5) {
+    // Rubble: a warm earth patch fraying into the floor on the sides that border floor.
+    vec3 band = vec3(0.361, 0.275, 0.212);
+    float rgc = contrast(fbm(uv * tpNoiseFreq), tpGrainContrast);
+    if (cel) rgc = posterize(rgc, tpPosterize);
+    float rg = clamp(0.7 * rgc + 0.3 * fbm(uv * 9.0), 0.0, 1.0);
+    vec3 dirt = mix(band * 0.55, band * 1.35, rg) * (0.85 + 0.3 * fbm(uv * 16.0));
+    vec3 floorCol = floorColor(uv, rgc);
+
+    float edgeDist = 1.0;
+    if ((mask & 1) != 0) edgeDist = min(edgeDist, 1.0 - tileUV.y);
+    if ((mask & 2) != 0) edgeDist = min(edgeDist, 1.0 - tileUV.x);
+    if ((mask & 4) != 0) edgeDist = min(edgeDist, tileUV.y);
+    if ((mask & 8) != 0) edgeDist = min(edgeDist, tileUV.x);
+    float coast = edgeDist + 0.16 * (fbm(uv * 6.0) - 0.5) + 0.07 * (fbm(uv * 15.0) - 0.5);
+    float isDirt = smoothstep(0.10, 0.14, coast);
+    float rim = smoothstep(0.08, 0.12, coast) * (1.0 - smoothstep(0.12, 0.16, coast));
+    col = mix(floorCol, dirt, isDirt) * (1.0 - 0.35 * rim);
+  } else {
+    col = mix(vec3(0.08, 0.16, 0.07), vec3(0.26, 0.42, 0.18), grain) * (0.7 + 0.5 * fbm(guv * 7.0)) *
+          (0.9 + 0.2 * tileVar);
+  }
+
+  // Contact shadow where floor and moss meet a wall, from the cube's wall-edge bits.
+  if ((matType > 0.5 && matType < 1.5) || (matType > 2.5 && matType < 3.5)) {
+    float occ = 0.0;
+    if ((mask & 1) != 0) occ = max(occ, smoothstep(0.82, 1.0, tileUV.y));
+    if ((mask & 2) != 0) occ = max(occ, smoothstep(0.82, 1.0, tileUV.x));
+    if ((mask & 4) != 0) occ = max(occ, smoothstep(0.18, 0.0, tileUV.y));
+    if ((mask & 8) != 0) occ = max(occ, smoothstep(0.18, 0.0, tileUV.x));
+    if ((mask & 16) != 0) occ = max(occ, smoothstep(0.30, 0.0, distance(tileUV, vec2(1.0, 1.0))));
+    if ((mask & 32) != 0) occ = max(occ, smoothstep(0.30, 0.0, distance(tileUV, vec2(0.0, 1.0))));
+    if ((mask & 64) != 0) occ = max(occ, smoothstep(0.30, 0.0, distance(tileUV, vec2(1.0, 0.0))));
+    if ((mask & 128) != 0) occ = max(occ, smoothstep(0.30, 0.0, distance(tileUV, vec2(0.0, 0.0))));
+    col *= 1.0 - 0.4 * occ * occ;
+  }
+
+  float lum = dot(col, vec3(0.299, 0.587, 0.114));
+  float saturation = matType < 1.5 ? 1.5 : 1.1;
+  col = max(vec3(0.0), mix(vec3(lum), col, saturation));
+  col *= vec3(1.03, 1.0, 0.9);
+
+  // Torchlight is added after the fog, so a torch lights its surroundings even where the
+  // fog of the explored frontier has darkened the stone.
+  finalColor = vec4(col * lit * fog + col * envTorchLight(world, normal), fragColor.a);
+}
+)";
+
+// Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel.
+const char* const envDepthOnlyShader = R"(#version 330
+in vec3 fragWorld;
+in vec3 fragNormal;
+in vec4 fragColor;
+out vec4 finalColor;
+void main() { finalColor = vec4(0.0); }
+)";
+
+std::map<std::string, float> TexParams::uniforms() const {
+  std::map<std::string, float> u;
+  for (const texParamField& f : texParamFields) {
+    std::string name = "tp";
+    name += static_cast<char>(f.key[0] - 'a' + 'A');
+    name += f.key.substr(1);
+    u[name] = this->*f.field;
+  }
+  return u;
+}
+
+TexParams texParamsFromJSON(std::string_view text) {
+  TexParams p = DefaultTexParams();
+  codec::Result<codec::Json> v = codec::ParseJson(text);
+  if (!v.Ok()) return p;
+  for (const texParamField& f : texParamFields) {
+    const codec::Json* m = v->Find(f.key);
+    if (m != nullptr && m->IsNumber()) p.*f.field = static_cast<float>(m->Number());
+  }
+  return p;
+}
+
+TexParams loadTexParams() {
+  codec::Result<std::string_view> bytes = models::TextureJSON();
+  if (!bytes.Ok()) return DefaultTexParams();
+  return texParamsFromJSON(*bytes);
+}
+
+std::string encodeTexParams(const TexParams& p) {
+  codec::JsonObject o;
+  for (const texParamField& f : texParamFields)
+    o.push_back({std::string(f.key), codec::Json(p.*f.field)});
+  codec::Result<std::string> text =
+      codec::WriteJson(codec::Json(std::move(o)), codec::JsonPrettyNewline);
+  return text.Ok() ? *text : std::string();
+}
+
+void TexParams::Save() const {
+  std::string text = encodeTexParams(*this);
+  // NaN or an infinity has no JSON form: nothing is written rather than a broken file.
+  if (text.empty()) return;
+  (void)game::writeWholeFile(texParamsPath, text, 0644);
+}
+
+bandColors depthBand(int64_t depth) {
+  std::array<int, 3> w;
+  if (depth <= 3) {
+    w = {90, 97, 114};
+  } else if (depth <= 6) {
+    w = {110, 90, 68};
+  } else if (depth <= 10) {
+    w = {92, 70, 54};
+  } else {
+    w = {74, 48, 38};
+  }
+  bandColors b;
+  b.wall = {w[0] / 255.0f, w[1] / 255.0f, w[2] / 255.0f};
+  b.floor = {b.wall.x * 0.28f, b.wall.y * 0.28f, b.wall.z * 0.26f};
+  return b;
+}
+
+namespace {
+
+void setFloat(Shader sh, int loc, float v) { SetShaderValue(sh, loc, &v, SHADER_UNIFORM_FLOAT); }
+void setFlag(Shader sh, int loc, bool on) { setFloat(sh, loc, on ? 1.0f : 0.0f); }
+void setVec3(Shader sh, int loc, Vector3 v) {
+  float a[3] = {v.x, v.y, v.z};
+  SetShaderValue(sh, loc, a, SHADER_UNIFORM_VEC3);
+}
+
+// The fragment stage with the uniform `name` made the constant v.
+std::string fixUniform(std::string fs, const std::string& name, int v) {
+  const std::string decl = "uniform float " + name + ";";
+  size_t at = fs.find(decl);
+  if (at != std::string::npos)
+    fs.replace(at, decl.size(), "const float " + name + " = " + std::to_string(v) + ".0;");
+  return fs;
+}
+
+// The fragment stage of build b: material b with "isCave" off, and for the last build the wall
+// with "isCave" on. Dark: "keyLight" fixed at 0 as well, which leaves the shadow map unread.
+std::string materialSource(size_t b, bool dark = false) {
+  const bool caveWall = b == envCaveWallBuild;
+  std::string fs =
+      fixUniform(envFragmentShader, "matType", caveWall ? envWall : static_cast<int>(b));
+  if (b == static_cast<size_t>(envWall) || caveWall)
+    fs = fixUniform(fs, "isCave", caveWall ? 1 : 0);
+  if (dark) fs = fixUniform(fs, "keyLight", 0);
+  return fs;
+}
+
+}  // namespace
+
+float crackDensityOf(int64_t depth) {
+  return std::min(1.0f, 0.12f + 0.06f * static_cast<float>(depth));
+}
+
+void envShader::setLighting(bool firstPerson) {
+  dark = firstPerson;
+  setFloat(sh, locKeyLight, firstPerson ? 0.0f : 1.0f);
+  setFloat(sh, locAmb, firstPerson ? 0.18f : 0.5f);
+}
+
+void envShader::setTexParams(const TexParams& p) {
+  for (const auto& [name, value] : p.uniforms()) {
+    auto it = locTex.find(name);
+    if (it == locTex.end() || it->second < 0) continue;
+    setFloat(sh, it->second, value);
+  }
+}
+
+void envShader::setTorches(std::span<const float> flat, std::span<const float> flick,
+                           int64_t count) {
+  // Short arrays are padded (origin, flicker 1) so the upload never reads past them.
+  std::array<float, 3 * envMaxTorches> pos{};
+  std::array<float, envMaxTorches> fl;
+  fl.fill(1.0f);
+  std::copy_n(flat.begin(), std::min(flat.size(), pos.size()), pos.begin());
+  std::copy_n(flick.begin(), std::min(flick.size(), fl.size()), fl.begin());
+  int n = static_cast<int>(std::clamp<int64_t>(count, 0, envMaxTorches));
+  SetShaderValue(sh, locTorchCount, &n, SHADER_UNIFORM_INT);
+  SetShaderValueV(sh, locTorchPos, pos.data(), SHADER_UNIFORM_VEC3, envMaxTorches);
+  SetShaderValueV(sh, locTorchFlick, fl.data(), SHADER_UNIFORM_FLOAT, envMaxTorches);
+  setFloat(sh, locTorchRadius, envTorchRadius);
+}
+
+void envShader::setShadow(Matrix lightVP, Texture2D shadowMap) {
+  SetShaderValueMatrix(sh, locLightVP, lightVP);
+  setFloat(sh, locShadowsOn, 1.0f);
+  shadowTex = shadowMap;
+}
+
+void envShader::setDepth(int64_t depth) {
+  bandColors b = depthBand(depth);
+  setVec3(sh, locWall, b.wall);
+  setVec3(sh, locFloor, b.floor);
+  setFloat(sh, locCrack, crackDensityOf(depth));
+}
+
+void envShader::setTime(double t) { setFloat(sh, locTime, static_cast<float>(t)); }
+void envShader::setRetro(bool on) { setFlag(sh, locRetro, on); }
+void envShader::setToon(bool on) { setFlag(sh, locToon, on); }
+void envShader::setCave(bool on) {
+  cave = on;
+  setFlag(sh, locCave, on);
+}
+
+void envShader::begin() {
+  BeginShaderMode(sh);
+  if (shadowTex.id != 0) SetShaderValueTexture(sh, locShadowMap, shadowTex);
+}
+
+void envShader::setMat(int m) {
+  // Cubes already queued were meant for the previous material.
+  rlDrawRenderBatchActive();
+  setFloat(sh, locType, static_cast<float>(m));
+  if (m < 0 || m > envLava || matSh[static_cast<size_t>(m)].id == 0) {
+    BeginShaderMode(sh);
+    if (shadowTex.id != 0) SetShaderValueTexture(sh, locShadowMap, shadowTex);
+    return;
+  }
+  size_t b = static_cast<size_t>(m);
+  if (m == envWall) {
+    // Walls of a cave level flow as rock: their own build.
+    if (cave && matSh[envCaveWallBuild].id != 0) b = envCaveWallBuild;
+  }
+  // Without the key light the dark build draws the same, without reading the shadow map;
+  // made the first time it is needed.
+  if (dark && darkSh[b].id == 0)
+    darkSh[b] = LoadShaderFromMemory(envVertexShader, materialSource(b, true).c_str());
+  const Shader& v = dark && darkSh[b].id != 0 ? darkSh[b] : matSh[b];
+  CopyShaderUniforms(sh, v);
+  BeginShaderMode(v);
+  if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
+}
+
+void envShader::cube(Vector3 pos, Vector3 size, Color tint) { DrawCubeV(pos, size, tint); }
+
+void envShader::end() { EndShaderMode(); }
+
+void envShader::layDepth(std::span<const envCube> cubes) {
+  if (cubes.empty() || depthOnly.id == 0) return;
+  BeginShaderMode(depthOnly);
+  for (const envCube& c : cubes) DrawCubeV(c.pos, c.size, c.tint);
+  EndShaderMode();
+}
+
+void envShader::unload() {
+  for (Shader& v : matSh) {
+    UnloadShader(v);
+    v = Shader{};
+  }
+  for (Shader& v : darkSh) {
+    if (v.id != 0) UnloadShader(v);
+    v = Shader{};
+  }
+  if (depthOnly.id != 0) UnloadShader(depthOnly);
+  depthOnly = Shader{};
+  UnloadShader(sh);
+}
+
+envShader loadEnvShader() {
+  envShader e;
+  e.sh = LoadShaderFromMemory(envVertexShader, envFragmentShader);
+  if (e.sh.id != 0) {
+    for (size_t m = 0; m < e.matSh.size(); m++)
+      e.matSh[m] = LoadShaderFromMemory(envVertexShader, materialSource(m).c_str());
+    e.depthOnly = LoadShaderFromMemory(envVertexShader, envDepthOnlyShader);
+  }
+  auto loc = [&](const char* name) { return static_cast<int32_t>(GetShaderLocation(e.sh, name)); };
+  e.locLight = loc("lightDir");
+  e.locAmb = loc("ambient");
+  e.locType = loc("matType");
+  e.locTime = loc("time");
+  e.locWall = loc("bandWall");
+  e.locFloor = loc("bandFloor");
+  e.locCrack = loc("crackDensity");
+  e.locCave = loc("isCave");
+  e.locLightVP = loc("lightVP");
+  e.locShadowMap = loc("shadowMap");
+  e.locShadowsOn = loc("shadowsOn");
+  e.locRetro = loc("retro");
+  e.locToon = loc("toon");
+  e.locKeyLight = loc("keyLight");
+  e.locTorchCount = loc("torchCount");
+  e.locTorchPos = loc("torchPos");
+  e.locTorchFlick = loc("torchFlick");
+  e.locTorchRadius = loc("torchRadius");
+  for (const auto& [name, value] : DefaultTexParams().uniforms())
+    e.locTex[name] = loc(name.c_str());
+
+  setVec3(e.sh, e.locLight, {-0.28f, 0.92f, 0.19f});
+  setFloat(e.sh, e.locAmb, 0.5f);
+  setFloat(e.sh, e.locKeyLight, 1.0f);
+  setFloat(e.sh, e.locRetro, 0.0f);
+  e.setTexParams(DefaultTexParams());
+  return e;
+}
+
+}  // namespace vorn::native

@@ -1,0 +1,120 @@
+// The scene pass of the 3D play view.
+#include "scene/scene_pass.h"
+
+#include <algorithm>
+
+#include "scene/dungeon_draw.h"
+#include "scene/scene_entities.h"
+
+namespace vorn::native {
+
+std::vector<Vector3> visibleTorchLights(const game::Level& lvl) {
+  std::vector<Vector3> out;
+  for (const game::Position& t : lvl.Torches) {
+    if (explored(lvl, t.X, t.Y)) out.push_back(torchFlamePos(lvl, t.X, t.Y));
+  }
+  return out;
+}
+
+std::vector<Vector3> sceneLights(const game::Level& lvl, bool firstPersonView, float px, float pz) {
+  std::vector<Vector3> lights;
+  if (firstPersonView) lights.push_back({px, carriedLightHeight, pz});
+  std::vector<Vector3> torches = visibleTorchLights(lvl);
+  lights.insert(lights.end(), torches.begin(), torches.end());
+  return lights;
+}
+
+torchSet setSceneTorches(renderer& r, envShader& env, const game::Level& lvl, const anim& an,
+                         double now) {
+  std::vector<Vector3> lights = sceneLights(lvl, firstPerson, an.playerX, an.playerY);
+  torchSet t = r.setTorches(lights, {an.playerX, torchChoiceHeight, an.playerY}, now, firstPerson);
+  env.setTorches(t.flat, t.flick, t.n);
+  return t;
+}
+
+casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
+                    const models::ModelMap& monModels, const anim& an, double now,
+                    const viewVolume& light) {
+  casterSet c;
+  c.wallH = curWallH();
+  const float h = c.wallH;
+  for (int64_t y = 0; y < int64_t(lvl.Tiles.size()); y++) {
+    for (int64_t x = 0; x < int64_t(lvl.Tiles[y].size()); x++) {
+      if (lvl.Tiles[y][x].Type != game::Wall || !explored(lvl, x, y)) continue;
+      const Vector3 centre{float(x) + 0.5f, h / 2, float(y) + 0.5f};
+      if (light.seesBox(centre, {1, h, 1})) c.walls.push_back(centre);
+    }
+  }
+  c.figures = entitiesOf(gs, monModels, an, now);
+  return c;
+}
+
+void drawCasters(renderer& r, const casterSet& c) {
+  for (const Vector3& w : c.walls) DrawCubeV(w, {1, c.wallH, 1}, WHITE);
+  drawEntityScene(r, c.figures);
+}
+
+void drawCasters(renderer& r, const game::Level& lvl, const game::GameState& gs,
+                 const models::ModelMap& monModels, const anim& an, const viewVolume& light) {
+  drawCasters(r, castersOf(lvl, gs, monModels, an, GetTime(), light));
+}
+
+bool sameCasters(const casterSet& a, const casterSet& b) {
+  auto sameWall = [](Vector3 p, Vector3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+  return a.wallH == b.wallH &&
+         std::equal(a.walls.begin(), a.walls.end(), b.walls.begin(), b.walls.end(), sameWall) &&
+         sameShapes(a.figures, b.figures);
+}
+
+void drawScene(const sceneFrame& f) {
+  renderer& r = f.r;
+  envShader& env = f.env;
+  const game::Level& lvl = f.lvl;
+
+  ClearBackground(sceneClearColor);
+  BeginMode3D(f.cam);
+
+  r.setView(f.cam.position);
+  r.setToon(f.toon);
+  // The ink outline follows the view, not firstPerson: the whole-map view of the crawler
+  // keeps it.
+  if (f.view == viewCrawler || f.view == viewRoam) {
+    r.outline = f.toon;
+    r.outlineW = sceneOutlineWidth;
+    r.orthoCam = false;
+    r.outlineFall = sceneOutlineFall;
+  } else {
+    r.outline = false;
+  }
+
+  env.setTime(f.now);
+  env.setRetro(f.retro);
+  env.setToon(f.toon);
+  env.setDepth(lvl.Depth);
+  env.setCave(lvl.Rooms.empty());
+
+  r.setLighting(firstPerson);
+  env.setLighting(firstPerson);
+
+  setSceneTorches(r, env, lvl, f.an, f.now);
+
+  const game::Position pc = f.gs.Player.Position;
+  std::vector<envCube> faded =
+      drawDungeon(r, env, lvl, f.gs.visible, f.feats, pc.X, pc.Y, f.an, f.now,
+                  viewVolumeOf(f.cam, sceneAspect()));
+
+  drawGroundItems(r, f.gs, f.an.throwLandTile());
+  drawEntities(r, f.gs, f.monModels, f.an, f.now);
+  drawThrowProjectile(r, f.an, f.now);
+  drawFireBurst(f.an, f.now);
+  if (firstPerson) {
+    drawFirstPersonWeapon(r, f.gs, f.an, f.view == viewRoam ? f.roamYaw : f.crawlerYaw, f.now);
+  }
+  drawTorchGlows(lvl, f.now);
+  drawMouseHover(f.gs, lvl, f.hover, f.navPath);
+  drawFadedWalls(env, faded);
+
+  EndMode3D();
+}
+
+}  // namespace vorn::native

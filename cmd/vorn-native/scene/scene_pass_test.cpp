@@ -1,0 +1,345 @@
+#include "scene/scene_pass.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scene/dungeon_draw.h"
+#include "game/fov.h"
+#include "game/state.h"
+#include "models/catalogue.h"
+#include "part_gl_fixture.h"
+#include "views_testing.h"
+
+namespace vorn::native {
+namespace {
+
+using testing::levelState;
+
+// A 20 by 5 room walled in, with a torch on every wall cell of the top row from x = 1 to
+// x = 18: eighteen torches hanging over the room, all on explored cells.
+game::GameState torchHall() {
+  std::vector<std::string> rows = {
+      "####################", "#..................#", "#..................#",
+      "#..................#", "####################",
+  };
+  game::GameState gs = levelState(rows);
+  game::Level& lvl = gs.CurrentLevel;
+  lvl.Seen = game::newBoolGrid(20, 5);
+  for (auto& row : lvl.Seen) row.assign(row.size(), true);
+  for (int64_t x = 1; x <= 18; x++) lvl.Torches.push_back({x, 0});
+  gs.Player.Position = {3, 2};
+  return gs;
+}
+
+float dist2(Vector3 a, Vector3 b) {
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
+}
+
+std::vector<Vector3> uploaded(const torchSet& t) {
+  std::vector<Vector3> out;
+  for (int64_t i = 0; i < t.n; i++)
+    out.push_back({t.flat[3 * i], t.flat[3 * i + 1], t.flat[3 * i + 2]});
+  return out;
+}
+
+class TorchChoice : public ::testing::Test {
+ protected:
+  void TearDown() override { firstPerson = false; }
+  // Without a window the shaders take no uniforms, but the choice is the same.
+  renderer r;
+  envShader env;
+};
+
+TEST_F(TorchChoice, ExploredTorchesInTheLevelsOrderWhetherInViewOrNot) {
+  game::GameState gs = torchHall();
+  game::Level& lvl = gs.CurrentLevel;
+  lvl.Seen[0][5] = false;                 // torch 5 unexplored
+  gs.visible = game::newBoolGrid(20, 5);  // nothing in view: explored is enough
+  std::vector<Vector3> lights = visibleTorchLights(lvl);
+  ASSERT_EQ(lights.size(), 17u);
+  for (size_t i = 0, t = 0; t < lvl.Torches.size(); t++) {
+    const game::Position p = lvl.Torches[t];
+    if (p.X == 5) continue;
+    Vector3 want = torchFlamePos(lvl, p.X, p.Y);
+    EXPECT_FLOAT_EQ(lights[i].x, want.x) << t;
+    EXPECT_FLOAT_EQ(lights[i].y, want.y) << t;
+    EXPECT_FLOAT_EQ(lights[i].z, want.z) << t;
+    i++;
+  }
+  // Hung on the room's side of the wall, 0.68 out from the cell centre.
+  EXPECT_FLOAT_EQ(lights[0].x, 1.5f);
+  EXPECT_FLOAT_EQ(lights[0].z, 0.5f + 0.68f);
+}
+
+TEST_F(TorchChoice, NoExploredTorch) {
+  game::GameState gs = torchHall();
+  gs.CurrentLevel.Torches.clear();
+  anim an = newAnim(gs);
+
+  firstPerson = false;
+  EXPECT_EQ(setSceneTorches(r, env, gs.CurrentLevel, an, 2.0).n, 0);
+
+  // In first person the carried light is the only one, steady, in slot 0.
+  firstPerson = true;
+  torchSet t = setSceneTorches(r, env, gs.CurrentLevel, an, 2.0);
+  ASSERT_EQ(t.n, 1);
+  EXPECT_FLOAT_EQ(t.flat[0], 3.5f);
+  EXPECT_FLOAT_EQ(t.flat[1], carriedLightHeight);
+  EXPECT_FLOAT_EQ(t.flat[2], 2.5f);
+  EXPECT_FLOAT_EQ(t.flick[0], float(0.94 + 0.06 * std::sin(5.0 * 2.0)));
+}
+
+TEST_F(TorchChoice, AtMostEightNearestThePlayerNearestFirst) {
+  game::GameState gs = torchHall();
+  anim an = newAnim(gs);
+  an.playerX = 12.25f;  // the displayed position decides, not the cell
+  an.playerY = 2.5f;
+  const Vector3 centre{12.25f, torchChoiceHeight, 2.5f};
+
+  for (bool fp : {false, true}) {
+    firstPerson = fp;
+    torchSet t = setSceneTorches(r, env, gs.CurrentLevel, an, 1.0);
+    ASSERT_EQ(t.n, maxTorchLights) << fp;
+    std::vector<Vector3> got = uploaded(t);
+
+    std::vector<Vector3> all = sceneLights(gs.CurrentLevel, fp, an.playerX, an.playerY);
+    ASSERT_EQ(all.size(), fp ? 19u : 18u);
+    // Every light left out is at least as far as every light kept, and the kept ones come
+    // nearest first.
+    for (size_t i = 1; i < got.size(); i++) {
+      EXPECT_LE(dist2(got[i - 1], centre), dist2(got[i], centre)) << i;
+    }
+    float farthestKept = dist2(got.back(), centre);
+    size_t left = 0;
+    for (const Vector3& l : all) {
+      bool kept = false;
+      for (const Vector3& g : got) kept = kept || (g.x == l.x && g.y == l.y && g.z == l.z);
+      if (!kept) {
+        left++;
+        EXPECT_GE(dist2(l, centre), farthestKept);
+      }
+    }
+    EXPECT_EQ(left, all.size() - 8);
+    if (fp) {
+      EXPECT_FLOAT_EQ(got[0].y, carriedLightHeight) << "the carried light leads";
+      EXPECT_FLOAT_EQ(t.flick[0], float(0.94 + 0.06 * std::sin(5.0)));
+    } else {
+      // Torches at x + 0.5 for x = 9..16 are the eight nearest 12.25.
+      EXPECT_FLOAT_EQ(got[0].x, 12.5f);
+      EXPECT_FLOAT_EQ(got[1].x, 11.5f);
+    }
+  }
+}
+
+TEST_F(TorchChoice, UpToEightKeepTheLevelsOrder) {
+  game::GameState gs = torchHall();
+  gs.CurrentLevel.Torches = {{15, 0}, {2, 0}, {9, 0}};
+  anim an = newAnim(gs);
+  firstPerson = true;
+  std::vector<Vector3> got = uploaded(setSceneTorches(r, env, gs.CurrentLevel, an, 0));
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_FLOAT_EQ(got[0].y, carriedLightHeight);
+  EXPECT_FLOAT_EQ(got[1].x, 15.5f);
+  EXPECT_FLOAT_EQ(got[2].x, 2.5f);
+  EXPECT_FLOAT_EQ(got[3].x, 9.5f);
+}
+
+// ---- with a window ----
+
+using testing::nearRGB;
+
+class ScenePassGlTest : public testing::PartGlTest {
+ protected:
+  envShader env;
+  std::vector<game::Position> navPath;
+
+  void SetUp() override {
+    PartGlTest::SetUp();
+    env = loadEnvShader();
+    ASSERT_NE(env.sh.id, 0u);
+    firstPerson = false;
+  }
+  void TearDown() override {
+    firstPerson = false;
+    env.unload();
+    PartGlTest::TearDown();
+  }
+
+  int uniformInt(unsigned prog, const char* name) {
+    int v = -1;
+    glGetUniformiv(prog, glGetUniformLocation(prog, name), &v);
+    return v;
+  }
+  std::vector<float> uniformFloats(unsigned prog, const char* name, int n) {
+    std::vector<float> out(size_t(n), 0.0f);
+    glGetUniformfv(prog, glGetUniformLocation(prog, name), out.data());
+    return out;
+  }
+};
+
+TEST_F(ScenePassGlTest, BothShadersGetTheSameLights) {
+  game::GameState gs = torchHall();
+  anim an = newAnim(gs);
+  for (bool fp : {false, true}) {
+    firstPerson = fp;
+    torchSet t = setSceneTorches(r, env, gs.CurrentLevel, an, 3.0);
+    ASSERT_EQ(t.n, 8);
+    const unsigned part = r.litShader.id, stone = env.sh.id;
+    EXPECT_EQ(uniformInt(part, "torchCount"), 8);
+    EXPECT_EQ(uniformInt(stone, "torchCount"), 8);
+    for (int i = 0; i < 8; i++) {
+      std::string pos = "torchPos[" + std::to_string(i) + "]";
+      std::string flick = "torchFlick[" + std::to_string(i) + "]";
+      EXPECT_EQ(uniformFloats(part, pos.c_str(), 3), uniformFloats(stone, pos.c_str(), 3)) << i;
+      EXPECT_EQ(uniformFloats(part, pos.c_str(), 3)[0], t.flat[3 * size_t(i)]) << i;
+      EXPECT_EQ(uniformFloats(part, flick.c_str(), 1), uniformFloats(stone, flick.c_str(), 1)) << i;
+    }
+  }
+  gs.CurrentLevel.Torches.clear();
+  firstPerson = false;
+  setSceneTorches(r, env, gs.CurrentLevel, an, 3.0);
+  EXPECT_EQ(uniformInt(r.litShader.id, "torchCount"), 0);
+  EXPECT_EQ(uniformInt(env.sh.id, "torchCount"), 0);
+}
+
+TEST_F(ScenePassGlTest, CastersAreExploredWallsAndFigures) {
+  game::GameState gs = levelState({"#####", "#.r.#", "#.@.#", "#####"});
+  game::Level& lvl = gs.CurrentLevel;
+  lvl.Seen = game::newBoolGrid(5, 4);
+  for (auto& row : lvl.Seen) row.assign(row.size(), true);
+  lvl.Seen[3][0] = false;
+  gs.visible = lvl.Seen;
+  anim an = newAnim(gs);
+  models::ModelMap mons;
+  mons["rat"] =
+      testing::modelOf({testing::flatPart("box", {0.3, 0.3, 0.3}, "#ffffff", {0, 0.15, 0})});
+
+  begin(Camera3D{{2.5f, 10, 2}, {2.5f, 0, 2}, {0, 0, -1}, 4, CAMERA_ORTHOGRAPHIC});
+  drawCasters(r, lvl, gs, mons, an);
+  end();
+  EXPECT_COLOR_NEAR(at({0.5f, 1.1f, 0.5f}), WHITE);                  // explored wall
+  EXPECT_TRUE(nearRGB(at({0.5f, 1.1f, 3.5f}), testing::backdrop));   // unexplored wall
+  EXPECT_TRUE(nearRGB(at({1.5f, 0, 1.5f}), testing::backdrop));      // floor casts nothing
+  EXPECT_FALSE(nearRGB(at({2.5f, 0.3f, 1.5f}), testing::backdrop));  // the rat
+  EXPECT_FALSE(nearRGB(at({2.5f, 0.5f, 2.5f}), testing::backdrop));  // the player
+  finish();
+}
+
+// The item of a throw still in flight is not on its landing cell yet; once the flight is
+// over it lies there.
+TEST_F(ScenePassGlTest, ThrownItemAppearsOnItsCellOnlyAfterTheFlight) {
+  game::GameState gs = levelState({"#######", "#.....#", "#.@...#", "#.....#", "#######"});
+  game::updateFOV(gs);
+  const models::ModelMap& feats = models::Features();
+  const Vector3 landing{4.5f, 0.1f, 2.5f};
+  const double t0 = GetTime();
+
+  auto frameAt = [&](anim& an, double now) {
+    cam = Camera3D{{3.5f, 10, 2.5f}, {3.5f, 0, 2.5f}, {0, 0, -1}, 5.4f, CAMERA_ORTHOGRAPHIC};
+    BeginDrawing();
+    drawing = true;
+    drawScene(sceneFrame{.cam = cam,
+                         .r = r,
+                         .env = env,
+                         .view = viewTopDown,
+                         .now = now,
+                         .lvl = gs.CurrentLevel,
+                         .gs = gs,
+                         .an = an,
+                         .feats = feats,
+                         .monModels = {},
+                         .navPath = navPath});
+    Color c = at(landing);
+    finish();
+    return c;
+  };
+
+  anim an = newAnim(gs);
+  const Color bare = frameAt(an, t0);
+  game::PlacedItem potion;
+  potion.Item.Glyph = U'!';
+  potion.Item.Name = "Murky Potion";
+  potion.Position = {4, 2};
+  gs.CurrentLevel.Items.push_back(potion);
+  // Thrown one cell east of the player: the shortest flight, 0.2 s in the air.
+  an.throw_ = throwFlight{{{3, 2}, {4, 2}}, U'!', "Murky Potion", t0, throwMinDur};
+  const Color inFlight = frameAt(an, t0 + 0.01);
+  an.update(t0 + throwMinDur);
+  ASSERT_FALSE(an.throw_.has_value());
+  const Color landed = frameAt(an, t0 + throwMinDur);
+
+  EXPECT_COLOR_NEAR(inFlight, bare);
+  EXPECT_FALSE(nearRGB(landed, bare, 10));
+}
+
+// A whole frame of a small level from above: the dungeon, a rat, an item and the player.
+TEST_F(ScenePassGlTest, DrawsTheLevelAndEverythingOnIt) {
+  game::GameState gs = levelState({"#######", "#.....#", "#.r.@.#", "#.....#", "#######"});
+  game::Level& lvl = gs.CurrentLevel;
+  lvl.Torches.push_back({3, 0});
+  game::PlacedItem gold;
+  gold.Item.Glyph = U'$';
+  gold.Item.Name = "12 gold pieces";
+  gold.Position = {5, 3};
+  lvl.Items.push_back(gold);
+  game::updateFOV(gs);
+  anim an = newAnim(gs);
+  const models::ModelMap& mons = models::Monsters();
+  const models::ModelMap& feats = models::Features();
+
+  struct tc {
+    viewMode view;
+    bool toon;
+    bool outline;
+  } cases[] = {
+      {viewTopDown, true, false},
+      {viewCrawler, true, true},  // the crawler's whole-map view keeps its outline
+      {viewRoam, false, false},
+  };
+  for (const tc& c : cases) {
+    Camera3D cam{{3.5f, 10, 2.5f}, {3.5f, 0, 2.5f}, {0, 0, -1}, 5.4f, CAMERA_ORTHOGRAPHIC};
+    this->cam = cam;
+    sceneFrame f{.cam = cam,
+                 .r = r,
+                 .env = env,
+                 .toon = c.toon,
+                 .retro = false,
+                 .view = c.view,
+                 .now = GetTime(),
+                 .lvl = lvl,
+                 .gs = gs,
+                 .an = an,
+                 .feats = feats,
+                 .monModels = mons,
+                 .crawlerYaw = 0,
+                 .roamYaw = 0,
+                 .hover = {-1, -1},
+                 .navPath = navPath};
+    BeginDrawing();
+    drawing = true;
+    drawScene(f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(r.outline, c.outline) << c.view.label();
+    if (c.outline) {
+      EXPECT_FLOAT_EQ(r.outlineW, sceneOutlineWidth);
+      EXPECT_FALSE(r.orthoCam);
+      EXPECT_FLOAT_EQ(r.outlineFall, 1);
+    }
+    const Color clear = sceneClearColor;
+    EXPECT_FALSE(nearRGB(at({1.5f, 0.12f, 1.5f}), clear)) << "floor";
+    EXPECT_FALSE(nearRGB(at({0.5f, 1.1f, 0.5f}), clear)) << "wall";
+    Color rat = at({2.5f, 0.2f, 2.5f});
+    Color player = at({4.5f, 0.5f, 2.5f});
+    Color floorNear = at({2.5f, 0.12f, 1.5f});
+    EXPECT_FALSE(nearRGB(rat, floorNear, 10)) << "the rat stands on its cell";
+    EXPECT_FALSE(nearRGB(player, at({4.5f, 0.12f, 1.5f}), 10)) << "the player";
+    finish();
+  }
+}
+
+}  // namespace
+}  // namespace vorn::native

@@ -1,0 +1,491 @@
+#include "textview/text_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "render/frame.h"
+#include "render/text.h"
+#include "font/ui_text.h"
+
+namespace vorn::native {
+
+RenderTexture2D textRT{};
+RenderTexture2D bloomRT{};
+Shader crtSh{};
+int crtResLoc = -1;
+Shader caseSh{};
+int caseResLoc = -1;
+int caseRadiusLoc = -1;
+
+namespace {
+
+constexpr char32_t escChar = 0x1b;
+
+// The tube's background, before scanlines and vignette.
+constexpr Color tubeClear{8, 12, 9, 255};
+
+// Margins of the text block inside the tube, in target pixels.
+constexpr float gridMarginX = 46;
+constexpr float gridMarginY = 36;
+
+// Glyph size factors: the glyph fits the line height and the cell width; the player stands out.
+constexpr float lineFill = 0.95f;
+constexpr float cellFill = 1.7f;
+constexpr float playerScale = 1.35f;
+constexpr float boldScales[] = {1.07f, 1.14f, 1.22f};
+
+// Inner bloom (text target into bloom target) and outer glow (bloom target onto the case).
+struct glowCopy {
+  float scale;
+  unsigned char alpha;
+};
+constexpr glowCopy innerBloom[] = {{1.004f, 40}, {1.01f, 18}};
+constexpr glowCopy outerGlow[] = {{1.035f, 26}, {1.08f, 12}};
+
+constexpr Color scanlineColor{0, 0, 0, 48};
+constexpr Color vignetteColor{0, 0, 0, 55};
+
+constexpr Color caseTop{190, 188, 178, 255};
+constexpr Color caseMiddle{168, 165, 152, 255};
+constexpr Color caseBottom{128, 126, 114, 255};
+constexpr Color caseSideShade{112, 110, 98, 90};
+constexpr Color recessLip{196, 194, 184, 255};
+constexpr Color recessShadow{82, 80, 70, 255};
+constexpr int recessRings = 12;
+constexpr const char* badgeLabel = "V O R N  alpha";
+constexpr int badgeSize = 16;
+
+// Shared by both shaders: the signed distance from p (relative to the centre) to a box of
+// half size `half` whose corners are rounded by r.
+//
+// GLSL leaves smoothstep undefined when its first edge is not below the second, and the tube
+// fades toward its rim with falling edges (and, in a very small window, with edges that cross),
+// so the fall-offs go through `ramp`, which is smoothstep's own formula for either order.
+constexpr const char* caseFragmentSource = R"(#version 330
+uniform vec2 res;
+uniform float radius;
+out vec4 finalColor;
+
+void main() {
+  vec2 p = gl_FragCoord.xy - res * 0.5;
+  vec2 d = abs(p) - (res * 0.5 - radius);
+  float sd = length(max(d, 0.0)) - radius;
+  float a = smoothstep(-1.0, 1.0, sd);
+  if (a <= 0.0) discard;
+  finalColor = vec4(vec3(6.0, 7.0, 11.0) / 255.0, a);
+}
+)";
+
+constexpr const char* crtFragmentSource = R"(#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec2 res;
+out vec4 finalColor;
+
+float roundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 d = abs(p) - (halfSize - r);
+  return length(max(d, 0.0)) - r;
+}
+
+float ramp(float e0, float e1, float x) {
+  float span = e1 - e0;
+  float t = span == 0.0 ? step(e0, x) : clamp((x - e0) / span, 0.0, 1.0);
+  return t * t * (3.0 - 2.0 * t);
+}
+
+void main() {
+  vec2 uv0 = fragTexCoord;
+  float m = min(res.x, res.y);
+
+  // The tube's rounded outline.
+  float sd = roundedBox(uv0 * res - res * 0.5, res * 0.5, 0.045 * m);
+  float mask = 1.0 - smoothstep(-1.0, 1.0, sd);
+  if (mask <= 0.0) discard;
+
+  // Barrel warp: the glass bulges toward the viewer.
+  vec2 c = uv0 - 0.5;
+  vec2 uv = uv0 + c * dot(c, c) * 0.12;
+  uv = 0.5 + (uv - 0.5) * 0.955;
+  float sdc = roundedBox(uv * res - res * 0.5, res * 0.5, 0.035 * m);
+
+  vec3 colour = texture(texture0, clamp(uv, 0.0, 1.0)).rgb;
+
+  // Darker toward the corners of the picture.
+  float e = ramp(0.5, 0.42, max(abs(uv.x - 0.5), abs(uv.y - 0.5)));
+  colour *= mix(0.86, 1.0, e);
+
+  // Dark glass where the warped picture ends.
+  colour = mix(vec3(0.020, 0.030, 0.022), colour, 1.0 - smoothstep(-1.5, 1.5, sdc));
+
+  // A soft reflection high on the left.
+  vec2 g = uv - vec2(0.27, 0.09);
+  g.y *= 4.2;
+  colour += (1.0 - smoothstep(0.05, 0.34, length(g))) * 0.09;
+
+  // Light pooling along the rim, stronger toward the bottom.
+  float pool = ramp(-0.045 * m, -3.0, sd);
+  colour += vec3(0.9, 0.95, 1.0) * pool * 0.14 * (0.25 + 0.75 * uv0.y);
+
+  finalColor = vec4(colour, mask) * fragColor;
+}
+)";
+
+// A shader that failed to compile would draw its rectangle with the default shader and paint
+// the whole window white, so each is tried once and skipped when it did not load.
+bool caseShTried = false;
+bool crtShTried = false;
+
+bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+Font glyphFont() { return uiFont.texture.id != 0 ? uiFont : GetFontDefault(); }
+
+// Draws a render target's whole texture scaled by `scale` about the centre of the rectangle
+// (x, y, w, h). The copy flips the image vertically, as every copy out of a target does.
+void drawScaledCopy(const RenderTexture2D& rt, float x, float y, float w, float h, float scale,
+                    Color tint) {
+  Rectangle src{0, 0, float(rt.texture.width), float(rt.texture.height)};
+  Rectangle dst{x - (w * scale - w) / 2, y - (h * scale - h) / 2, w * scale, h * scale};
+  DrawTexturePro(rt.texture, src, dst, Vector2{0, 0}, 0, tint);
+}
+
+Color withAlpha(unsigned char a) { return Color{255, 255, 255, a}; }
+
+Color lerpColor(float t, int r0, int g0, int b0, int r1, int g1, int b1) {
+  return Color{static_cast<unsigned char>(r0 + (r1 - r0) * t),
+               static_cast<unsigned char>(g0 + (g1 - g0) * t),
+               static_cast<unsigned char>(b0 + (b1 - b0) * t), 255};
+}
+
+// (Re)creates both targets at the screen rectangle's whole-pixel size. A fresh target's
+// contents are undefined and the bloom target is never cleared by a frame (its copies blend
+// with what it held), so it starts out transparent black.
+void ensureTargets(int w, int h) {
+  if (textRT.texture.id != 0 && textRT.texture.width == w && textRT.texture.height == h) return;
+  if (textRT.texture.id != 0) UnloadRenderTexture(textRT);
+  if (bloomRT.texture.id != 0) UnloadRenderTexture(bloomRT);
+  textRT = RenderTexture2D{};
+  bloomRT = RenderTexture2D{};
+  if (w < 1 || h < 1) return;
+  textRT = LoadRenderTexture(w, h);
+  bloomRT = LoadRenderTexture(w, h);
+  SetTextureFilter(textRT.texture, TEXTURE_FILTER_BILINEAR);
+  SetTextureFilter(bloomRT.texture, TEXTURE_FILTER_BILINEAR);
+  if (bloomRT.texture.id != 0) {
+    BeginTextureMode(bloomRT);
+    ClearBackground(BLANK);
+    EndTextureMode();
+  }
+}
+
+Shader loadCaseShader() {
+  if (!caseShTried) {
+    caseShTried = true;
+    caseSh = LoadShaderFromMemory(nullptr, caseFragmentSource);
+    caseResLoc = GetShaderLocation(caseSh, "res");
+    caseRadiusLoc = GetShaderLocation(caseSh, "radius");
+  }
+  return caseSh;
+}
+
+}  // namespace
+
+Rectangle monitorScreenRect(float sw, float sh) {
+  float edge = 0.055f * std::min(sw, sh);
+  float chin = 2.4f * edge;
+  return Rectangle{edge, edge, sw - 2 * edge, sh - edge - chin};
+}
+
+std::vector<int64_t> splitInts(std::string_view params) {
+  constexpr int64_t ceiling = INT64_MAX / 10 - 9;
+  std::vector<int64_t> out;
+  int64_t n = 0;
+  bool any = false;
+  for (char c : params) {
+    if (c >= '0' && c <= '9') {
+      n = n >= ceiling ? ceiling : n * 10 + (c - '0');
+      any = true;
+    } else if (c == ';') {
+      if (any) out.push_back(n);
+      n = 0;
+      any = false;
+    }
+  }
+  if (any) out.push_back(n);
+  return out;
+}
+
+Color applySGR(std::string_view params, Color cur) {
+  std::vector<int64_t> nums = splitInts(params);
+  if (nums.empty() || nums[0] == 0) return ansiDefaultColor;
+  bool bold = false;
+  for (size_t i = 0; i < nums.size(); i++) {
+    if (nums[i] == 1) bold = true;
+    if (nums[i] == 38 && i + 2 < nums.size() && nums[i + 1] == 5) {
+      int64_t n = nums[i + 2];
+      return xterm256(bold && n < 8 ? n + 8 : n);
+    }
+  }
+  return cur;
+}
+
+Color xterm256(int64_t n) {
+  static constexpr Color standard[16] = {
+      {0, 0, 0, 255},     {205, 0, 0, 255},   {0, 205, 0, 255},   {205, 205, 0, 255},
+      {0, 0, 238, 255},   {205, 0, 205, 255}, {0, 205, 205, 255}, {229, 229, 229, 255},
+      {127, 127, 127, 255}, {255, 0, 0, 255}, {0, 255, 0, 255},   {255, 255, 0, 255},
+      {92, 92, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255}};
+  static constexpr unsigned char levels[6] = {0, 95, 135, 175, 215, 255};
+  if (n < 0 || n > 255) return ansiDefaultColor;
+  if (n < 16) return standard[n];
+  if (n < 232) {
+    int64_t k = n - 16;
+    return Color{levels[k / 36], levels[(k / 6) % 6], levels[k % 6], 255};
+  }
+  auto grey = static_cast<unsigned char>(8 + 10 * (n - 232));
+  return Color{grey, grey, grey, 255};
+}
+
+ansiGrid parseANSI(std::string_view frame) {
+  std::vector<char32_t> cps;
+  cps.reserve(frame.size());
+  for (size_t i = 0; i < frame.size();) {
+    const render::decoded d = render::decodeAt(frame, i);
+    cps.push_back(d.cp);
+    i += d.size;
+  }
+
+  ansiGrid grid;
+  std::vector<ansiCell> line;
+  Color cur = ansiDefaultColor;
+  for (size_t i = 0; i < cps.size(); i++) {
+    char32_t c = cps[i];
+    if (c == escChar && i + 1 < cps.size() && cps[i + 1] == U'[') {
+      size_t end = i + 2;
+      while (end < cps.size() && !isAsciiLetter(cps[end])) end++;
+      if (end < cps.size()) {
+        if (cps[end] == U'm') {
+          std::string params;
+          for (size_t k = i + 2; k < end; k++) params += render::utf8(cps[k]);
+          cur = applySGR(params, cur);
+        }
+        i = end;
+        continue;
+      }
+      // No final letter: only the escape character goes; the rest reads as text.
+      continue;
+    }
+    if (c == U'\n') {
+      grid.push_back(std::move(line));
+      line.clear();
+      continue;
+    }
+    if (c == U'\r') continue;
+    line.push_back(ansiCell{c, cur});
+  }
+  if (!line.empty()) grid.push_back(std::move(line));
+  return grid;
+}
+
+Color brighten(Color c) {
+  if (c.r == 88 && c.g == 88 && c.b == 88) return Color{48, 48, 52, c.a};
+  double f = (c.r > 180 || c.g > 180 || c.b > 180) ? 0.45 : 0.28;
+  auto lift = [f](unsigned char v) {
+    return static_cast<unsigned char>(v + static_cast<int>((255 - v) * f));
+  };
+  return Color{lift(c.r), lift(c.g), lift(c.b), c.a};
+}
+
+textGridLayout gridLayout(int cols, int rows, float w, float h) {
+  textGridLayout l;
+  if (cols <= 0 || rows <= 0) return l;
+  l.cellW = (w - 2 * gridMarginX) / float(cols);
+  l.lineH = (h - 2 * gridMarginY) / float(rows);
+  l.fontSize = std::min(lineFill * l.lineH, cellFill * l.cellW);
+  l.left = (w - float(cols) * l.cellW) / 2;
+  l.top = (h - float(rows) * l.lineH) / 2;
+  return l;
+}
+
+void drawGlyphCentered(char32_t ch, float x, float y, float cellW, float cellH, float size,
+                       Color colour, bool bold) {
+  Font font = glyphFont();
+  std::string s = render::utf8(ch);
+  auto drawAt = [&](float sz) {
+    float spacing = sz / 16;
+    Vector2 m = MeasureTextEx(font, s.c_str(), sz, spacing);
+    DrawTextEx(font, s.c_str(), Vector2{x + (cellW - m.x) / 2, y + (cellH - m.y) / 2}, sz,
+               spacing, colour);
+  };
+  drawAt(size);
+  if (!bold) return;
+  for (float k : boldScales) drawAt(size * k);
+}
+
+void drawTextGrid(const ansiGrid& grid, float w, float h) {
+  size_t cols = 0;
+  for (const auto& line : grid) cols = std::max(cols, line.size());
+  size_t rows = grid.size();
+  if (cols == 0 || rows == 0) return;
+  textGridLayout l = gridLayout(int(cols), int(rows), w, h);
+  if (l.fontSize <= 0) return;  // a window too small to hold the text
+  for (size_t r = 0; r < rows; r++) {
+    for (size_t c = 0; c < grid[r].size(); c++) {
+      const ansiCell& cell = grid[r][c];
+      if (cell.ch == U' ') continue;
+      bool player = cell.ch == U'@';
+      float size = player ? playerScale * l.fontSize : l.fontSize;
+      drawGlyphCentered(cell.ch, l.left + float(c) * l.cellW, l.top + float(r) * l.lineH, l.cellW,
+                        l.lineH, size, brighten(cell.col), player);
+    }
+  }
+}
+
+void drawCRT(float w, float h) {
+  int W = static_cast<int>(w);
+  int H = static_cast<int>(h);
+  for (int y = 0; y < H; y += 4) DrawRectangle(0, y, W, 2, scanlineColor);
+  int band = H / 5;
+  DrawRectangleGradientV(0, 0, W, band, vignetteColor, BLANK);
+  DrawRectangleGradientV(0, H - band, W, band, BLANK, vignetteColor);
+  int side = W / 6;
+  DrawRectangleGradientH(0, 0, side, H, vignetteColor, BLANK);
+  DrawRectangleGradientH(W - side, 0, side, H, BLANK, vignetteColor);
+}
+
+void drawCaseCornerCover(int sw, int sh, float radius) {
+  Shader shader = loadCaseShader();
+  if (shader.id == 0 || sw <= 0 || sh <= 0) return;
+  float rw = float(GetRenderWidth());
+  float rh = float(GetRenderHeight());
+  float res[2] = {rw, rh};
+  float scaled = radius * rw / float(sw);
+  SetShaderValue(shader, caseResLoc, res, SHADER_UNIFORM_VEC2);
+  SetShaderValue(shader, caseRadiusLoc, &scaled, SHADER_UNIFORM_FLOAT);
+  BeginShaderMode(shader);
+  DrawRectangle(0, 0, sw, sh, WHITE);
+  EndShaderMode();
+}
+
+void drawMonitorBezel(int sw, int sh, Rectangle screen) {
+  float m = float(std::min(sw, sh));
+
+  // The beige case, lit from above.
+  DrawRectangleGradientV(0, 0, sw, sh / 2, caseTop, caseMiddle);
+  DrawRectangleGradientV(0, sh / 2, sw, sh - sh / 2, caseMiddle, caseBottom);
+  int side = static_cast<int>(0.02f * m);
+  DrawRectangleGradientH(0, 0, side, sh, caseSideShade, BLANK);
+  DrawRectangleGradientH(sw - side, 0, side, sh, BLANK, caseSideShade);
+  drawCaseCornerCover(sw, sh, 0.028f * m);
+
+  // The recess around the tube: a light lip below, a shadow above, darkening inward.
+  float pad = 0.024f * m;
+  Rectangle recess{screen.x - pad, screen.y - pad, screen.width + 2 * pad,
+                   screen.height + 2 * pad};
+  DrawRectangleRounded(Rectangle{recess.x, recess.y + 3, recess.width, recess.height}, 0.12f, 12,
+                       recessLip);
+  DrawRectangleRounded(Rectangle{recess.x, recess.y - 2, recess.width, recess.height}, 0.12f, 12,
+                       recessShadow);
+  for (int i = 0; i < recessRings; i++) {
+    float t = float(i) / float(recessRings - 1);
+    float inset = 0.85f * pad * t;
+    Rectangle ring{recess.x + inset, recess.y + inset, recess.width - 2 * inset,
+                   recess.height - 2 * inset};
+    DrawRectangleRounded(ring, 0.12f, 12, lerpColor(t, 56, 55, 50, 14, 14, 13));
+  }
+
+  // The name badge on the chin, pressed into the plastic.
+  float chinTop = screen.y + screen.height + pad;
+  int badgeY = static_cast<int>(chinTop + (float(sh) - chinTop) / 2 - 8);
+  int sx = static_cast<int>(screen.x);
+  text(badgeLabel, sx + 6, badgeY + 1, badgeSize, Color{194, 192, 182, 200});
+  text(badgeLabel, sx + 5, badgeY, badgeSize, Color{95, 93, 82, 255});
+
+  // The power button.
+  int bx = static_cast<int>(screen.x + screen.width - 48);
+  int by = badgeY - 1;
+  auto rect = [](int x, int y, int w, int h) { return Rectangle{float(x), float(y), float(w), float(h)}; };
+  DrawRectangleRounded(rect(bx - 1, by + 3, 50, 18), 0.6f, 8, Color{92, 90, 81, 255});
+  DrawRectangleRounded(rect(bx, by, 48, 18), 0.6f, 8, Color{181, 179, 167, 255});
+  DrawRectangleRounded(rect(bx + 1, by + 1, 46, 9), 0.9f, 8, Color{203, 201, 191, 255});
+  DrawRectangleRoundedLines(rect(bx, by, 48, 18), 0.6f, 8, Color{120, 118, 108, 255});
+
+  // The green power LED in its socket.
+  int lx = bx - 16;
+  int ly = badgeY + 8;
+  DrawCircle(lx, ly + 1, 5, Color{196, 194, 184, 255});
+  DrawCircle(lx, ly, 5, Color{88, 86, 78, 255});
+  DrawCircle(lx, ly, 7, Color{60, 90, 55, 100});
+  DrawCircle(lx, ly, 3.2f, Color{90, 200, 90, 255});
+  DrawCircle(bx - 17, badgeY + 7, 1.2f, Color{200, 255, 200, 255});
+}
+
+Shader crtShader() {
+  if (!crtShTried) {
+    crtShTried = true;
+    crtSh = LoadShaderFromMemory(nullptr, crtFragmentSource);
+    crtResLoc = GetShaderLocation(crtSh, "res");
+  }
+  return crtSh;
+}
+
+void drawTextMode(const game::GameState& gs) {
+  int sw = GetScreenWidth();
+  int sh = GetScreenHeight();
+  Rectangle screen = monitorScreenRect(float(sw), float(sh));
+  float w = screen.width;
+  float h = screen.height;
+  ensureTargets(static_cast<int>(w), static_cast<int>(h));
+  if (textRT.texture.id == 0 || bloomRT.texture.id == 0) {
+    // Too small a window for a tube: the case alone.
+    drawMonitorBezel(sw, sh, screen);
+    return;
+  }
+
+  ansiGrid grid = parseANSI(render::Render(gs));
+
+  BeginTextureMode(textRT);
+  ClearBackground(tubeClear);
+  drawTextGrid(grid, w, h);
+  drawCRT(w, h);
+  EndTextureMode();
+
+  // Each copy out of a target flips it; this one and the copy onto the window cancel out.
+  BeginTextureMode(bloomRT);
+  drawScaledCopy(textRT, 0, 0, w, h, 1, WHITE);
+  BeginBlendMode(BLEND_ADDITIVE);
+  for (glowCopy g : innerBloom) drawScaledCopy(textRT, 0, 0, w, h, g.scale, withAlpha(g.alpha));
+  EndBlendMode();
+  EndTextureMode();
+
+  drawMonitorBezel(sw, sh, screen);
+
+  // The glow spills past the tube onto the bezel.
+  BeginBlendMode(BLEND_ADDITIVE);
+  for (glowCopy g : outerGlow) {
+    drawScaledCopy(bloomRT, screen.x, screen.y, w, h, g.scale, withAlpha(g.alpha));
+  }
+  EndBlendMode();
+
+  Shader crt = crtShader();
+  float res[2] = {w, h};
+  SetShaderValue(crt, crtResLoc, res, SHADER_UNIFORM_VEC2);
+  if (crt.id != 0) BeginShaderMode(crt);
+  drawScaledCopy(bloomRT, screen.x, screen.y, w, h, 1, WHITE);
+  if (crt.id != 0) EndShaderMode();
+}
+
+void releaseTextView() {
+  if (textRT.texture.id != 0) UnloadRenderTexture(textRT);
+  if (bloomRT.texture.id != 0) UnloadRenderTexture(bloomRT);
+  textRT = RenderTexture2D{};
+  bloomRT = RenderTexture2D{};
+  if (crtSh.id != 0) UnloadShader(crtSh);
+  if (caseSh.id != 0) UnloadShader(caseSh);
+  crtSh = Shader{};
+  caseSh = Shader{};
+  crtResLoc = caseResLoc = caseRadiusLoc = -1;
+  crtShTried = caseShTried = false;
+}
+
+}  // namespace vorn::native
