@@ -1,14 +1,19 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: deps build run test fuzz clean
+.PHONY: deps configure build run test fuzz clean
 
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Everything: the game, its tests and the benchmarks.
+build: configure
 	cmake --build build
 
-run: build
+# Only the game and what it links, so the window opens without building tests and benches.
+run: configure
+	cmake --build build --target vorn-native
 	./build/cmd/vorn-native/vorn-native $(ARGS)
 
 test: deps

@@ -1,136 +1,120 @@
-// Cost of the scene pass of one play frame: a generated level with every cell explored (the
-// worst case of a level walked end to end), its torches, items and monsters, drawn from the
-// top-down camera and from the crawler's eye; and the items and entities alone. Run under a
-// display (xvfb-run for the CI figures):
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scene/scene
-// Prints the median milliseconds per frame of each case, each frame ending when the GPU has
-// finished it.
+// Cost of the whole play frame as the frame loop draws it (shadow pass, scene, HUD and minimap,
+// through gameFrame), standing still, with the whole level explored and in view: the worst
+// case of a level walked end to end. The top-down, crawler and Roam views at depth 1 (rooms),
+// depth 8 (the first cavern) and depth 12 (a cavern with lava), in the game's window of
+// 1100x760 and at 1920x1080. The crawler and Roam look down the longest open stretch from the
+// player's cell. Run under a display large enough for the second size (xvfb-run for the CI
+// figures):
+//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/scene/scene [frames]
+// Prints, per case, the median wall-clock milliseconds per frame and the median processor
+// time per frame summed over every thread of the process (the GL's rasterizer threads
+// included), which a busy machine disturbs less.
 #include <epoxy/gl.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "scene/anim.h"
-#include "scene/dungeon_draw.h"
-#include "scene/env_shader.h"
-#include "game/fov.h"
-#include "game/stairs.h"
-#include "game/state.h"
+#include "game_loop.h"
+#include "play_scene.h"
 #include "gfx/gfx.h"
-#include "models/catalogue.h"
-#include "parts/part_renderer.h"
-#include "scene/scene_entities.h"
-#include "scene/scene_pass.h"
-#include "shell/views.h"
+#include "roam_view.h"
 
 namespace {
 
 using namespace vorn;
 using namespace vorn::native;
 
-constexpr int warmupFrames = 10;
-constexpr int measuredFrames = 120;
+constexpr int warmupFrames = 5;
 
-double medianFrameMs(const std::function<void()>& frame) {
-  std::vector<double> ms;
-  for (int i = 0; i < warmupFrames + measuredFrames; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    BeginDrawing();
-    frame();
-    glFinish();
-    auto end = std::chrono::steady_clock::now();
-    EndDrawing();
-    if (i >= warmupFrames)
-      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+double cpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// Everything explored and in view, so every cube, torch, item and monster is drawn.
-void revealAll(game::GameState& gs) {
-  game::Level& lvl = gs.CurrentLevel;
-  for (size_t y = 0; y < lvl.Tiles.size(); ++y) {
-    lvl.Seen[y].assign(lvl.Tiles[y].size(), true);
-    gs.visible[y].assign(lvl.Tiles[y].size(), true);
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct frameCost {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+
+frameCost measure(gameLoop& lp, int frames) {
+  std::vector<double> wall, cpu;
+  for (int i = 0; i < warmupFrames + frames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = cpuMs();
+    gameFrame(lp);
+    glFinish();
+    const double c1 = cpuMs();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (i < warmupFrames) continue;
+    wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    cpu.push_back(c1 - c0);
   }
+  return {median(wall), median(cpu)};
 }
 
 }  // namespace
 
-int main() {
-  InitWindow(1100, 760, "scene pass bench");
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  // A second argument keeps only the cases whose label contains it ("Crawler", "depth  8").
+  const std::string only = argc > 2 ? argv[2] : "";
+  // Never the player's own save, settings or sound card.
+  char dir[] = "/tmp/vorn-scene-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 1;
+  const std::string home = dir;
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  std::unique_ptr<gameLoop> lp = startGame(0, false);
   SetTargetFPS(0);
-  Shader ps = loadPartShader({-0.28f, 0.92f, 0.19f}, 0.5f);
-  renderer r = newRenderer(ps);
-  envShader env = loadEnvShader();
-  const models::ModelMap& feats = models::Features();
-  const models::ModelMap& mons = models::Monsters();
-  std::vector<game::Position> navPath;
-  setFOV(100);
-
   std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("window 1100x760, median of %d frames, whole level explored\n", measuredFrames);
-  for (int64_t depth : {1, 8}) {
-    game::GameState gs = game::NewGameStateFromSeed(12345);
-    while (gs.CurrentLevel.Depth < depth) {
-      gs.Player.Position = gs.CurrentLevel.StairDown;
-      if (!game::Descend(gs)) break;
-    }
-    game::updateFOV(gs);
-    revealAll(gs);
-    anim an = newAnim(gs);
-    const game::Level& lvl = gs.CurrentLevel;
+  std::printf("whole play frame, standing still, whole level explored and in view, cel shading on;\n"
+              "median of %d frames: wall-clock ms / processor ms (all threads)\n",
+              frames);
 
-    for (bool fp : {false, true}) {
-      firstPerson = fp;
-      Camera3D cam =
-          fp ? crawlerCamPitch(an.playerX, an.playerY, 0, 0)
-             : Camera3D{{an.playerX, 40 * std::sin(0.95f), an.playerY + 40 * std::cos(0.95f)},
-                        {an.playerX, 0, an.playerY},
-                        {0, 1, 0},
-                        16,
-                        CAMERA_ORTHOGRAPHIC};
-      const double ms = medianFrameMs([&] {
-        sceneFrame f{.cam = cam,
-                     .r = r,
-                     .env = env,
-                     .toon = true,
-                     .retro = false,
-                     .view = fp ? viewCrawler : viewTopDown,
-                     .now = GetTime(),
-                     .lvl = lvl,
-                     .gs = gs,
-                     .an = an,
-                     .feats = feats,
-                     .monModels = mons,
-                     .hover = {-1, -1},
-                     .navPath = navPath};
-        drawScene(f);
-      });
-      // The share of this frame's own figures: ground items and entities alone.
-      const double figuresMs = medianFrameMs([&] {
-        BeginMode3D(cam);
-        r.setView(cam.position);
-        drawGroundItems(r, gs, nullptr);
-        drawEntities(r, gs, mons, an, GetTime());
-        EndMode3D();
-      });
-      std::printf(
-          "depth %2lld, %3zu monsters, %3zu items, %-10s whole scene %8.3f ms, items and entities "
-          "%7.3f ms\n",
-          static_cast<long long>(lvl.Depth), lvl.Monsters.size(), lvl.Items.size(),
-          fp ? "crawler:" : "top-down:", ms, figuresMs);
+  struct size {
+    int w, h;
+  };
+  for (size sz : {size{gameWindowW, gameWindowH}, size{1920, 1080}}) {
+    glfwSetWindowSize(glfwGetCurrentContext(), sz.w, sz.h);
+    for (int i = 0; i < 3; ++i) {
+      glfwPollEvents();
+      if (GetScreenWidth() == sz.w && GetScreenHeight() == sz.h) break;
+      glfwWaitEventsTimeout(0.2);
+    }
+    if (GetScreenWidth() != sz.w || GetScreenHeight() != sz.h) {
+      std::printf("window is %dx%d, not %dx%d: skipped\n", GetScreenWidth(), GetScreenHeight(),
+                  sz.w, sz.h);
+      continue;
+    }
+    for (int64_t depth : {1, 8, 12}) {
+      for (viewMode view : {viewTopDown, viewCrawler, viewRoam}) {
+        char label[64];
+        std::snprintf(label, sizeof label, "%4dx%-4d depth %2lld %-9s", sz.w, sz.h,
+                      static_cast<long long>(depth), (view.label() + ":").c_str());
+        if (std::string(label).find(only) == std::string::npos) continue;
+        stagePlayScene(*lp, depth, view, true);
+        const frameCost c = measure(*lp, frames);
+        std::printf("%s %8.2f ms / %8.2f ms\n", label, c.wallMs, c.cpuMs);
+        std::fflush(stdout);
+      }
     }
   }
-
-  env.unload();
-  r.unload();
-  UnloadShader(ps);
-  CloseWindow();
-  return 0;
+  shutdownGame(*lp);
+  return std::system(("rm -rf '" + home + "'").c_str()) == 0 ? 0 : 1;
 }

@@ -4,7 +4,8 @@
 // display (xvfb-run for the CI figures):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/shadow/shadow
 // Prints the median milliseconds per pass of each case, each pass ending when the GPU has
-// finished it.
+// finished it. The game draws only the walls in the light's window, and no pass at all in a
+// frame where the light and every caster are where they were.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "game/level.h"
 #include "game/levelgen.h"
 #include "gfx/gfx.h"
+#include "scene/scene_cull.h"
 #include "scene/shadow_mapper.h"
 
 namespace {
@@ -92,6 +94,20 @@ int main() {
     drawWalls();
     sm.endDepthPass();
   });
+  // As the game draws them: only the walls that can reach the light's map.
+  sm.aim(target, gameLight, gameSpan);
+  const vorn::native::viewVolume light = vorn::native::viewVolumeOf(sm.lightCam, 1.0f);
+  std::vector<Vector3> windowWalls;
+  for (const Vector3& w : walls) {
+    if (light.seesBox(w, {1, 1.1f, 1})) windowWalls.push_back(w);
+  }
+  const double windowMs = medianPassMs([&] {
+    sm.aim(target, gameLight, gameSpan);
+    sm.beginDepthPass();
+    for (const Vector3& w : windowWalls) DrawCubeV(w, {1, 1.1f, 1}, WHITE);
+    drawEntities();
+    sm.endDepthPass();
+  });
   const double fullMs = medianPassMs([&] {
     sm.aim(target, gameLight, gameSpan);
     sm.beginDepthPass();
@@ -106,6 +122,8 @@ int main() {
   std::printf("empty pass (clear only):          %.3f ms\n", emptyMs);
   std::printf("%4zu wall boxes:                   %.3f ms\n", walls.size(), wallMs);
   std::printf("%4zu wall boxes + %d model draws:  %.3f ms\n", walls.size(), entityCount, fullMs);
+  std::printf("%4zu of them in the light's window + %d model draws:  %.3f ms\n",
+              windowWalls.size(), entityCount, windowMs);
 
   UnloadModel(body);
   sm.unload();

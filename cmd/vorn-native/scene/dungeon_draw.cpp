@@ -1,6 +1,7 @@
 // Dungeon drawing: stone cubes, feature models, doors, wall torches, flames and faded walls.
 #include "scene/dungeon_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -16,6 +17,11 @@ bool firstPerson = false;
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
+
+// Every feature, door and wall torch model lies within this ball around its cell's centre
+// at this height; the view test uses it.
+constexpr float featureBallY = 1.0f;
+constexpr float featureBallR = 2.0f;
 
 uint8_t kindAt(const game::Level& lvl, int64_t x, int64_t y) {
   return lvl.Tiles[static_cast<size_t>(y)][static_cast<size_t>(x)].Type;
@@ -261,8 +267,24 @@ void drawFadedWalls(envShader& env, const std::vector<envCube>& walls) {
 std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level& lvl,
                                  const std::vector<std::vector<bool>>& vis,
                                  const models::ModelMap& feats, int64_t px, int64_t py, anim& an,
-                                 double now) {
+                                 double now, const viewVolume& seen) {
   cubeBatches b = dungeonCubes(lvl, vis, px, py);
+
+  // Only what the camera can show, in the same order; and its depth first, nearest first.
+  std::vector<std::pair<float, envCube>> front;
+  for (std::vector<envCube>& batch : b.byMat) {
+    std::erase_if(batch, [&](const envCube& c) { return !seen.seesBox(c.pos, c.size); });
+    for (const envCube& c : batch) {
+      const float dx = c.pos.x - seen.eye.x, dy = c.pos.y - seen.eye.y, dz = c.pos.z - seen.eye.z;
+      front.push_back({dx * dx + dy * dy + dz * dz, c});
+    }
+  }
+  std::sort(front.begin(), front.end(),
+            [](const auto& a, const auto& c) { return a.first < c.first; });
+  std::vector<envCube> depthFirst;
+  depthFirst.reserve(front.size());
+  for (const auto& [d, c] : front) depthFirst.push_back(c);
+  env.layDepth(depthFirst);
 
   env.begin();
   for (int m : {envWall, envFloor, envRubble, envMoss, envLava}) {
@@ -277,6 +299,7 @@ std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level&
       if (!explored(lvl, x, y)) continue;
       uint8_t t = kindAt(lvl, x, y);
       float cx = static_cast<float>(x) + 0.5f, cz = static_cast<float>(y) + 0.5f;
+      const bool inView = seen.sees({cx, featureBallY, cz}, featureBallR);
       switch (t) {
         case game::StairDown:
         case game::StairUp:
@@ -286,6 +309,7 @@ std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level&
         case game::DriedFountain:
         case game::Rubble:
         case game::Moss: {
+          if (!inView) break;
           auto it = feats.find(std::to_string(t));
           if (it == feats.end()) break;
           bool plain = t == game::Rubble || t == game::Moss;
@@ -296,7 +320,9 @@ std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level&
         }
         case game::Door:
         case game::DoorOpen: {
+          // Asked even out of view: the animation forgets a finished swing when asked.
           double h = an.doorHingeYaw(x, y, t == game::DoorOpen, now);
+          if (!inView) break;
           placeModelYaw(r, models::DoorModelYaw(h), cx, cz, doorYaw(lvl, x, y));
           break;
         }
@@ -311,6 +337,8 @@ std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level&
     for (const game::Position& p : lvl.Torches) {
       if (!explored(lvl, p.X, p.Y)) continue;
       torchMountAt m = torchMount(lvl, p.X, p.Y);
+      const float tx = static_cast<float>(p.X) + 0.5f, tz = static_cast<float>(p.Y) + 0.5f;
+      if (!seen.sees({tx, featureBallY, tz}, featureBallR)) continue;
       placeModelYaw(r, torch->second, static_cast<float>(p.X) + 0.5f + m.ox,
                     static_cast<float>(p.Y) + 0.5f + m.oz, m.yaw);
     }

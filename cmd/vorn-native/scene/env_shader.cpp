@@ -347,6 +347,15 @@ void main() {
 }
 )";
 
+// Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel.
+const char* const envDepthOnlyShader = R"(#version 330
+in vec3 fragWorld;
+in vec3 fragNormal;
+in vec4 fragColor;
+out vec4 finalColor;
+void main() { finalColor = vec4(0.0); }
+)";
+
 bandColors depthBand(int64_t depth) {
   std::array<int, 3> w;
   if (depth <= 3) {
@@ -383,13 +392,14 @@ std::string fixUniform(std::string fs, const std::string& name, int v) {
 }
 
 // The fragment stage of build b: material b with "isCave" off, and for the last build the wall
-// with "isCave" on.
-std::string materialSource(size_t b) {
+// with "isCave" on. Dark: "keyLight" fixed at 0 as well, which leaves the shadow map unread.
+std::string materialSource(size_t b, bool dark = false) {
   const bool caveWall = b == envCaveWallBuild;
   std::string fs =
       fixUniform(envFragmentShader, "matType", caveWall ? envWall : static_cast<int>(b));
   if (b == static_cast<size_t>(envWall) || caveWall)
     fs = fixUniform(fs, "isCave", caveWall ? 1 : 0);
+  if (dark) fs = fixUniform(fs, "keyLight", 0);
   return fs;
 }
 
@@ -400,6 +410,7 @@ float crackDensityOf(int64_t depth) {
 }
 
 void envShader::setLighting(bool firstPerson) {
+  dark = firstPerson;
   setFloat(sh, locKeyLight, firstPerson ? 0.0f : 1.0f);
   setFloat(sh, locAmb, firstPerson ? 0.18f : 0.5f);
 }
@@ -467,7 +478,11 @@ void envShader::setMat(int m) {
     // Walls of a cave level flow as rock: their own build.
     if (cave && matSh[envCaveWallBuild].id != 0) b = envCaveWallBuild;
   }
-  const Shader& v = matSh[b];
+  // Without the key light the dark build draws the same, without reading the shadow map;
+  // made the first time it is needed.
+  if (dark && darkSh[b].id == 0)
+    darkSh[b] = LoadShaderFromMemory(envVertexShader, materialSource(b, true).c_str());
+  const Shader& v = dark && darkSh[b].id != 0 ? darkSh[b] : matSh[b];
   CopyShaderUniforms(sh, v);
   BeginShaderMode(v);
   if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
@@ -477,11 +492,24 @@ void envShader::cube(Vector3 pos, Vector3 size, Color tint) { DrawCubeV(pos, siz
 
 void envShader::end() { EndShaderMode(); }
 
+void envShader::layDepth(std::span<const envCube> cubes) {
+  if (cubes.empty() || depthOnly.id == 0) return;
+  BeginShaderMode(depthOnly);
+  for (const envCube& c : cubes) DrawCubeV(c.pos, c.size, c.tint);
+  EndShaderMode();
+}
+
 void envShader::unload() {
   for (Shader& v : matSh) {
     UnloadShader(v);
     v = Shader{};
   }
+  for (Shader& v : darkSh) {
+    if (v.id != 0) UnloadShader(v);
+    v = Shader{};
+  }
+  if (depthOnly.id != 0) UnloadShader(depthOnly);
+  depthOnly = Shader{};
   UnloadShader(sh);
 }
 
@@ -491,6 +519,7 @@ envShader loadEnvShader() {
   if (e.sh.id != 0) {
     for (size_t m = 0; m < e.matSh.size(); m++)
       e.matSh[m] = LoadShaderFromMemory(envVertexShader, materialSource(m).c_str());
+    e.depthOnly = LoadShaderFromMemory(envVertexShader, envDepthOnlyShader);
   }
   auto loc = [&](const char* name) { return static_cast<int32_t>(GetShaderLocation(e.sh, name)); };
   e.locLight = loc("lightDir");

@@ -208,8 +208,9 @@ void drawGroundItems(renderer& r, const game::GameState& gs, const game::Positio
   }
 }
 
-void drawEntities(renderer& r, const game::GameState& gs, const models::ModelMap& monModels,
-                  const anim& an, double now) {
+entityScene entitiesOf(const game::GameState& gs, const models::ModelMap& monModels,
+                       const anim& an, double now) {
+  entityScene e;
   const game::Level& lvl = gs.CurrentLevel;
   const auto& vis = gs.visible;
   for (size_t i = 0; i < lvl.Monsters.size(); i++) {
@@ -222,21 +223,23 @@ void drawEntities(renderer& r, const game::GameState& gs, const models::ModelMap
     if (model == monModels.end()) continue;
     pose ps = an.monsterRender(int64_t(i), now);
     lungeShift l = an.lungeOffset(c.X, c.Y, now);
-    r.flashRed = an.hitFlash(c.X, c.Y, now);
-    placeModelYaw(r, model->second, ps.x + l.dx, ps.z + l.dz, ps.yaw);
+    e.monsters.push_back(
+        {&model->second, ps.x + l.dx, ps.z + l.dz, ps.yaw, an.hitFlash(c.X, c.Y, now)});
   }
-  r.flashRed = 0;
 
   const game::Player& pl = gs.Player;
   const game::Position pc = pl.Position;
   if (!firstPerson) {
     lungeShift l = an.lungeOffset(pc.X, pc.Y, now);
-    double chop = 2.8 * std::hypot(double(l.dx), double(l.dz));
-    models::Model body = playerComposed(pl.Inventory.WeaponItem() != nullptr, weaponKeyFor(pl),
-                                        pl.Inventory.ArmorItem() != nullptr, armorKeyFor(pl), chop);
-    r.flashRed = an.hitFlash(pc.X, pc.Y, now);
-    placeModelYaw(r, body, an.playerX + l.dx, an.playerY + l.dz, an.playerYaw);
-    r.flashRed = 0;
+    e.player = playerPose{pl.Inventory.WeaponItem() != nullptr,
+                          pl.Inventory.ArmorItem() != nullptr,
+                          weaponKeyFor(pl),
+                          armorKeyFor(pl),
+                          2.8 * std::hypot(double(l.dx), double(l.dz)),
+                          an.playerX + l.dx,
+                          an.playerY + l.dz,
+                          an.playerYaw,
+                          an.hitFlash(pc.X, pc.Y, now)};
   }
 
   // A blow that hit leaves a burst unless its target is still standing there in view.
@@ -250,8 +253,48 @@ void drawEntities(renderer& r, const game::GameState& gs, const models::ModelMap
         });
     if (survivor) continue;
     float i = deathBurst(l, now);
-    if (i > 0) drawHitBurst(float(l.tx) + 0.5f, float(l.ty) + 0.5f, i);
+    if (i > 0) e.bursts.push_back({float(l.tx) + 0.5f, float(l.ty) + 0.5f, i});
   }
+  return e;
+}
+
+void drawEntityScene(renderer& r, const entityScene& e) {
+  for (const entityPose& m : e.monsters) {
+    r.flashRed = m.flash;
+    placeModelYaw(r, *m.model, m.x, m.z, m.yaw);
+  }
+  r.flashRed = 0;
+  if (e.player) {
+    const playerPose& p = *e.player;
+    models::Model body = playerComposed(p.armed, p.weapon, p.armoured, p.armor, p.chop);
+    r.flashRed = p.flash;
+    placeModelYaw(r, body, p.x, p.z, p.yaw);
+    r.flashRed = 0;
+  }
+  for (const burstPose& b : e.bursts) drawHitBurst(b.cx, b.cz, b.intensity);
+}
+
+bool sameShapes(const entityScene& a, const entityScene& b) {
+  auto sameMonster = [](const entityPose& p, const entityPose& q) {
+    return p.model == q.model && p.x == q.x && p.z == q.z && p.yaw == q.yaw;
+  };
+  auto samePlayer = [](const playerPose& p, const playerPose& q) {
+    return p.armed == q.armed && p.armoured == q.armoured && p.weapon == q.weapon &&
+           p.armor == q.armor && p.chop == q.chop && p.x == q.x && p.z == q.z && p.yaw == q.yaw;
+  };
+  auto sameBurst = [](const burstPose& p, const burstPose& q) {
+    return p.cx == q.cx && p.cz == q.cz && p.intensity == q.intensity;
+  };
+  return std::equal(a.monsters.begin(), a.monsters.end(), b.monsters.begin(), b.monsters.end(),
+                    sameMonster) &&
+         a.player.has_value() == b.player.has_value() &&
+         (!a.player || samePlayer(*a.player, *b.player)) &&
+         std::equal(a.bursts.begin(), a.bursts.end(), b.bursts.begin(), b.bursts.end(), sameBurst);
+}
+
+void drawEntities(renderer& r, const game::GameState& gs, const models::ModelMap& monModels,
+                  const anim& an, double now) {
+  drawEntityScene(r, entitiesOf(gs, monModels, an, now));
 }
 
 void drawHitBurst(float cx, float cz, float intensity) {

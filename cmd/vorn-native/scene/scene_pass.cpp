@@ -1,6 +1,8 @@
 // The scene pass of the 3D play view.
 #include "scene/scene_pass.h"
 
+#include <algorithm>
+
 #include "scene/dungeon_draw.h"
 #include "scene/scene_entities.h"
 
@@ -30,16 +32,38 @@ torchSet setSceneTorches(renderer& r, envShader& env, const game::Level& lvl, co
   return t;
 }
 
-void drawCasters(renderer& r, const game::Level& lvl, const game::GameState& gs,
-                 const models::ModelMap& monModels, const anim& an) {
-  const float h = curWallH();
+casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
+                    const models::ModelMap& monModels, const anim& an, double now,
+                    const viewVolume& light) {
+  casterSet c;
+  c.wallH = curWallH();
+  const float h = c.wallH;
   for (int64_t y = 0; y < int64_t(lvl.Tiles.size()); y++) {
     for (int64_t x = 0; x < int64_t(lvl.Tiles[y].size()); x++) {
       if (lvl.Tiles[y][x].Type != game::Wall || !explored(lvl, x, y)) continue;
-      DrawCubeV({float(x) + 0.5f, h / 2, float(y) + 0.5f}, {1, h, 1}, WHITE);
+      const Vector3 centre{float(x) + 0.5f, h / 2, float(y) + 0.5f};
+      if (light.seesBox(centre, {1, h, 1})) c.walls.push_back(centre);
     }
   }
-  drawEntities(r, gs, monModels, an);
+  c.figures = entitiesOf(gs, monModels, an, now);
+  return c;
+}
+
+void drawCasters(renderer& r, const casterSet& c) {
+  for (const Vector3& w : c.walls) DrawCubeV(w, {1, c.wallH, 1}, WHITE);
+  drawEntityScene(r, c.figures);
+}
+
+void drawCasters(renderer& r, const game::Level& lvl, const game::GameState& gs,
+                 const models::ModelMap& monModels, const anim& an, const viewVolume& light) {
+  drawCasters(r, castersOf(lvl, gs, monModels, an, GetTime(), light));
+}
+
+bool sameCasters(const casterSet& a, const casterSet& b) {
+  auto sameWall = [](Vector3 p, Vector3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+  return a.wallH == b.wallH &&
+         std::equal(a.walls.begin(), a.walls.end(), b.walls.begin(), b.walls.end(), sameWall) &&
+         sameShapes(a.figures, b.figures);
 }
 
 void drawScene(const sceneFrame& f) {
@@ -76,7 +100,8 @@ void drawScene(const sceneFrame& f) {
 
   const game::Position pc = f.gs.Player.Position;
   std::vector<envCube> faded =
-      drawDungeon(r, env, lvl, f.gs.visible, f.feats, pc.X, pc.Y, f.an, f.now);
+      drawDungeon(r, env, lvl, f.gs.visible, f.feats, pc.X, pc.Y, f.an, f.now,
+                  viewVolumeOf(f.cam, sceneAspect()));
 
   drawGroundItems(r, f.gs, f.an.throwLandTile());
   drawEntities(r, f.gs, f.monModels, f.an, f.now);

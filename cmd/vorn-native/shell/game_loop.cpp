@@ -1,8 +1,10 @@
 #include "game_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -243,11 +245,23 @@ void sceneCamera(gameLoop& lp) {
 // shaders.
 void shadowPass(gameLoop& lp) {
   lp.sm.aim({lp.an.playerX, 0, lp.an.playerY}, keyLightDir, shadowSpan);
-  lp.sm.beginDepthPass();
-  lp.r.useShader(lp.sm.depthSh);
-  drawCasters(lp.r, lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an);
-  lp.r.useShader(lp.partShader);
-  lp.sm.endDepthPass();
+  casterSet casters = castersOf(lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an, GetTime(),
+                                viewVolumeOf(lp.sm.lightCam, 1.0f));
+  // Standing still draws the map once: it is kept while the light and every caster stay.
+  const bool kept = lp.shadowKept && lp.r.outline == lp.shadowOutline &&
+                    std::memcmp(&lp.sm.lightVP, &lp.shadowVP, sizeof(Matrix)) == 0 &&
+                    sameCasters(casters, lp.shadowCasters);
+  if (!kept) {
+    lp.sm.beginDepthPass();
+    lp.r.useShader(lp.sm.depthSh);
+    drawCasters(lp.r, casters);
+    lp.r.useShader(lp.partShader);
+    lp.sm.endDepthPass();
+    lp.shadowCasters = std::move(casters);
+    lp.shadowVP = lp.sm.lightVP;
+    lp.shadowOutline = lp.r.outline;
+    lp.shadowKept = true;
+  }
   lp.r.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
   lp.env.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
 }
@@ -421,19 +435,26 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   lp->releases.emplace_back([loop] { loop->r.unload(); });
 
   lp->cfg = loadSettings();
-  lp->audio = newAudioPlayer(lp->cfg);
-  lp->releases.emplace_back([loop] { loop->audio.unload(); });
+  // Decoding the clips takes longer than everything else start-up does, and the title
+  // needs none of them.
+  lp->audioLoading =
+      std::async(std::launch::async, [cfg = lp->cfg] { return newAudioPlayer(cfg); });
+  lp->releases.emplace_back([loop] {
+    takeAudio(*loop, true);
+    loop->audio.unload();
+  });
 
-  lp->env = loadEnvShader();
-  lp->env.setTexParams(loadTexParams());
-  lp->releases.emplace_back([loop] { loop->env.unload(); });
+  lp->releases.emplace_back([loop] {
+    if (loop->sceneLoaded) loop->env.unload();
+  });
 
   lp->pixels = newPixelTarget(retro);
   lp->releases.emplace_back([loop] { loop->pixels.unload(); });
   lp->releases.emplace_back([] { releaseTextView(); });
 
-  lp->sm = newShadowMapper();
-  lp->releases.emplace_back([loop] { loop->sm.unload(); });
+  lp->releases.emplace_back([loop] {
+    if (loop->sceneLoaded) loop->sm.unload();
+  });
 
   if (startDepth > 1) {
     lp->gs = debugGameAtDepth(startDepth);
@@ -454,8 +475,27 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   return lp;
 }
 
+void takeAudio(gameLoop& lp, bool wait) {
+  if (!lp.audioLoading.valid()) return;
+  if (!wait && lp.audioLoading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  lp.audio = lp.audioLoading.get();
+  lp.audio.setMusicVol(lp.cfg.MusicVolume);
+  lp.audio.setSFXVol(lp.cfg.SFXVolume);
+}
+
+void loadSceneResources(gameLoop& lp) {
+  if (lp.sceneLoaded) return;
+  lp.env = loadEnvShader();
+  lp.env.setTexParams(loadTexParams());
+  lp.sm = newShadowMapper();
+  lp.sceneLoaded = true;
+}
+
 bool gameFrame(gameLoop& lp) {
   if (WindowShouldClose()) return false;
+  // Play must not lose a sound: past the title the clips are waited for.
+  takeAudio(lp, lp.screen != scrTitle);
   lp.audio.update();
   tickClicks();
 
@@ -491,6 +531,7 @@ bool gameFrame(gameLoop& lp) {
   lp.pixels.resizeToWindow(lp.retro);
   lp.scene3D = lp.screen != scrTitle && lp.view != viewText;
   if (lp.scene3D) {
+    loadSceneResources(lp);
     shadowPass(lp);
     if (lp.retro) {
       BeginTextureMode(lp.pixels.tex);

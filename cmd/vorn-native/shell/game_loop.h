@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "parts/part_renderer.h"
 #include "parts/pixel_target.h"
 #include "roam_view.h"
+#include "scene/scene_pass.h"
 #include "settings.h"
 #include "scene/shadow_mapper.h"
 #include "ui/controller.h"
@@ -95,10 +97,21 @@ struct gameLoop {
   Shader partShader{};
   renderer r;
   settings cfg;
+  // Silent until the clips, decoded on a thread of their own while the title comes up, are
+  // handed over (takeAudio).
   audioPlayer audio;
+  std::future<audioPlayer> audioLoading;
+  // The environment shader and the shadow mapper serve the 3D scene only: they are made
+  // before the first frame that draws it (loadSceneResources), not before the title.
   envShader env;
   pixelTarget pixels;  // the retro look's low-resolution target
   shadowMapper sm;
+  bool sceneLoaded = false;
+  // What the shadow map holds, so that a frame with the same light and casters keeps it.
+  bool shadowKept = false;
+  Matrix shadowVP{};
+  bool shadowOutline = false;
+  casterSet shadowCasters;
   const models::ModelMap* feats = nullptr;  // the catalogue's features, by tile kind
   const models::ModelMap* monModels = nullptr;
 
@@ -178,6 +191,13 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro);
 // One frame: input to one consumer, a taken turn's sound, drawing. False when the loop ends
 // (the window's close control, or Quit on the title screen); nothing is drawn then.
 bool gameFrame(gameLoop& lp);
+
+// Puts the audio player in place once its clips are decoded, at the volumes the settings hold
+// now; with wait, waits for them. Later calls do nothing.
+void takeAudio(gameLoop& lp, bool wait);
+
+// Makes the environment shader and the shadow mapper, once.
+void loadSceneResources(gameLoop& lp);
 
 // Releases what start-up created, the last first; closes the window.
 void shutdownGame(gameLoop& lp);

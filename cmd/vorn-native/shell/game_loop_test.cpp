@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -154,6 +156,55 @@ TEST_F(GameLoopGL, TitleThenIntroThenPlayWhereAMoveAndAWaitEachTakeATurn) {
   frame();
   EXPECT_FALSE(lp->acted);
   EXPECT_EQ(lp->gs.turns, turns + 2);
+}
+
+// The title needs neither the scene's shaders nor the sounds; play has both from its first
+// frame, so no turn's sound is dropped.
+TEST_F(GameLoopGL, TheTitleComesUpWithoutTheSceneAndPlayStartsWithSceneAndSound) {
+  // The clips, loaded, handed back as a load that finishes only when waited for.
+  takeAudio(*lp, true);
+  audioPlayer loaded = std::move(lp->audio);
+  lp->audio = audioPlayer{};
+  lp->audioLoading = std::async(std::launch::deferred, [&loaded] { return std::move(loaded); });
+
+  frame();
+  ASSERT_EQ(lp->screen, scrTitle);
+  EXPECT_FALSE(lp->audio.ready);
+  EXPECT_FALSE(lp->sceneLoaded);
+  EXPECT_EQ(lp->env.sh.id, 0u);
+  EXPECT_EQ(lp->sm.rt.id, 0u);
+
+  // The intro, the first screen past the title, already has the sounds.
+  enterPlay();
+  EXPECT_TRUE(lp->audio.ready);
+  EXPECT_FALSE(lp->audio.sounds.empty());
+  frame();
+  EXPECT_TRUE(lp->sceneLoaded);
+  EXPECT_NE(lp->env.sh.id, 0u);
+  EXPECT_NE(lp->sm.rt.id, 0u);
+}
+
+// Standing still draws the shadow map once and keeps it; a step moves the light and the
+// player's figure, and the map is drawn again.
+TEST_F(GameLoopGL, TheShadowMapIsKeptWhileNothingMovesAndDrawnAgainAfterAStep) {
+  enterPlay();
+  for (int i = 0; i < 3; i++) frame();
+  auto blank = [&] {
+    const std::vector<Color> map = gfxtest::textureTexels(lp->sm.rt.texture);
+    return std::all_of(map.begin(), map.end(), [](Color c) { return c.r == 255; });
+  };
+  ASSERT_FALSE(blank()) << "the player's figure casts into the map";
+  // Wiped behind the loop's back: a frame that drew the map again would show it.
+  BeginTextureMode(lp->sm.rt);
+  ClearBackground(WHITE);
+  EndTextureMode();
+  frame();
+  frame();
+  EXPECT_TRUE(blank()) << "standing still drew the map again";
+
+  frame([] { stroke(KEY_L, 'l'); });
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  EXPECT_FALSE(blank()) << "a step left the map as it was";
 }
 
 TEST_F(GameLoopGL, AHeldMovementKeyStepsAtOnceThenEvery014Seconds) {

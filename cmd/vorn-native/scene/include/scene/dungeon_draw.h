@@ -19,6 +19,7 @@
 #include "gfx/gfx.h"
 #include "models/model.h"
 #include "parts/part_renderer.h"
+#include "scene/scene_cull.h"
 
 namespace vorn::native {
 
@@ -37,11 +38,13 @@ float curWallH();
 
 // Draws the explored level and returns the wall cubes to draw faded at the end of the frame.
 // (px, py) is the player's cell, vis the current visibility grid, now the clock; doors take
-// their hinge angle from the animation, which forgets a swing once it has ended.
+// their hinge angle from the animation, which forgets a swing once it has ended. What lies
+// wholly outside seen is not drawn; the stone's depth is laid first, nearest first, so that
+// its shading runs once per visible pixel.
 std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level& lvl,
                                  const std::vector<std::vector<bool>>& vis,
                                  const models::ModelMap& feats, int64_t px, int64_t py, anim& an,
-                                 double now);
+                                 double now, const viewVolume& seen = {});
 
 // The cubes of the stone pass, per material, in drawing order: what drawDungeon draws with
 // the environment shader (faded walls excluded).

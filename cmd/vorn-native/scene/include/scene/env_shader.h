@@ -67,6 +67,13 @@ struct envShader {
   // only. setMat draws with it after copying every uniform of sh to it.
   std::array<Shader, 6> matSh{};
   bool cave = false;  // the last value given to setCave: picks the wall build
+  // The same builds with "keyLight" fixed at 0, for first person (setLighting); each made
+  // when first needed.
+  std::array<Shader, 6> darkSh{};
+  bool dark = false;
+  // The same vertex stage with a fragment stage that only lays depth: drawn first, it leaves
+  // the costly stone shading to run once per visible pixel.
+  Shader depthOnly{};
 
   // First person: no key light and a dim ambient; otherwise the lit overhead look.
   void setLighting(bool firstPerson);
@@ -87,6 +94,10 @@ struct envShader {
   void setMat(int m);
   void cube(Vector3 pos, Vector3 size, Color tint);
   void end();
+  // Writes the depth of the cubes and leaves the colours as they are (its output has alpha 0
+  // under the normal blending), so that the batches drawn next shade only the front surface
+  // of each pixel. Outside a begin/end pair.
+  void layDepth(std::span<const envCube> cubes);
   void unload();
 };
 

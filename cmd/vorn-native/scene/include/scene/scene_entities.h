@@ -8,6 +8,7 @@
 // renderer setting (liquid tint, red flash) is reset after the draw that needed it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,33 @@ void drawGroundItems(renderer& r, const game::GameState& gs, const game::Positio
 // figures (the depth pass calls it again).
 void drawEntities(renderer& r, const game::GameState& gs, const models::ModelMap& monModels,
                   const anim& an, double now = GetTime());
+
+// What drawEntities draws at one moment, worked out before drawing.
+struct entityPose {
+  const models::Model* model = nullptr;
+  float x = 0, z = 0, yaw = 0;
+  float flash = 0;  // the red of a hit, 0..1
+};
+struct playerPose {
+  bool armed = false, armoured = false;
+  std::string weapon, armor;  // model keys
+  double chop = 0;            // the weapon arm's swing with the lunge
+  float x = 0, z = 0, yaw = 0;
+  float flash = 0;
+};
+struct burstPose {
+  float cx = 0, cz = 0, intensity = 0;
+};
+struct entityScene {
+  std::vector<entityPose> monsters;
+  std::optional<playerPose> player;  // none in first person
+  std::vector<burstPose> bursts;
+};
+entityScene entitiesOf(const game::GameState& gs, const models::ModelMap& monModels,
+                       const anim& an, double now);
+void drawEntityScene(renderer& r, const entityScene& e);
+// Whether the two put the same shapes in the same places (their colours aside).
+bool sameShapes(const entityScene& a, const entityScene& b);
 
 // The red burst of a kill at (cx, cz), intensity 0..1.
 void drawHitBurst(float cx, float cz, float intensity);

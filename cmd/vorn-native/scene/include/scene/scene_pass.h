@@ -19,6 +19,8 @@
 #include "models/model.h"
 #include "parts/part_renderer.h"
 #include "scene/play_views.h"
+#include "scene/scene_cull.h"
+#include "scene/scene_entities.h"
 
 namespace vorn::native {
 
@@ -67,9 +69,24 @@ torchSet setSceneTorches(renderer& r, envShader& env, const game::Level& lvl, co
                          double now);
 
 // The shadow casters, inside the depth pass: every explored wall as a white box of the
-// current wall height, then the monsters and the player.
+// current wall height, then the monsters and the player. Walls wholly outside light, the
+// volume the light's map covers, are skipped.
 void drawCasters(renderer& r, const game::Level& lvl, const game::GameState& gs,
-                 const models::ModelMap& monModels, const anim& an);
+                 const models::ModelMap& monModels, const anim& an, const viewVolume& light = {});
+
+// The same casters worked out before drawing, so that a pass can be skipped when they are
+// the same as last time.
+struct casterSet {
+  float wallH = 0;
+  std::vector<Vector3> walls;  // box centres
+  entityScene figures;
+};
+casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
+                    const models::ModelMap& monModels, const anim& an, double now,
+                    const viewVolume& light);
+void drawCasters(renderer& r, const casterSet& c);
+// Whether the two give the same depth map.
+bool sameCasters(const casterSet& a, const casterSet& b);
 
 // Draws the frame; the caller has begun drawing (or the retro target) and ends it.
 void drawScene(const sceneFrame& f);
