@@ -1,7 +1,6 @@
 #include "game_loop.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -324,6 +323,7 @@ void draw(gameLoop& lp) {
   if (lp.confirmOpen) drawConfirmAbandon();
   if (!lp.toast.empty() && lp.now < lp.toastUntil) drawToast(lp.toast);
   EndDrawing();
+  lp.firstFrameShown = true;
 }
 
 }  // namespace
@@ -436,13 +436,8 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
 
   lp->cfg = loadSettings();
   // Decoding the clips takes longer than everything else start-up does, and the title
-  // needs none of them.
-  lp->audioLoading =
-      std::async(std::launch::async, [cfg = lp->cfg] { return newAudioPlayer(cfg); });
-  lp->releases.emplace_back([loop] {
-    takeAudio(*loop, true);
-    loop->audio.unload();
-  });
+  // needs none of them: the player is made once the title is up (startAudio).
+  lp->releases.emplace_back([loop] { loop->audio.unload(); });
 
   lp->releases.emplace_back([loop] {
     if (loop->sceneLoaded) loop->env.unload();
@@ -475,13 +470,10 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   return lp;
 }
 
-void takeAudio(gameLoop& lp, bool wait) {
-  if (!lp.audioLoading.valid()) return;
-  if (!wait && lp.audioLoading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-    return;
-  lp.audio = lp.audioLoading.get();
-  lp.audio.setMusicVol(lp.cfg.MusicVolume);
-  lp.audio.setSFXVol(lp.cfg.SFXVolume);
+void startAudio(gameLoop& lp) {
+  if (lp.audioStarted) return;
+  lp.audio = newAudioPlayer(lp.cfg);
+  lp.audioStarted = true;
 }
 
 void loadSceneResources(gameLoop& lp) {
@@ -494,8 +486,9 @@ void loadSceneResources(gameLoop& lp) {
 
 bool gameFrame(gameLoop& lp) {
   if (WindowShouldClose()) return false;
-  // Play must not lose a sound: past the title the clips are waited for.
-  takeAudio(lp, lp.screen != scrTitle);
+  // The title's first frame is shown before the clips are decoded; any other screen (a
+  // resumed run starts in play) has them from its first frame, so no sound is lost.
+  if (lp.firstFrameShown || lp.screen != scrTitle) startAudio(lp);
   lp.audio.update();
   tickClicks();
 

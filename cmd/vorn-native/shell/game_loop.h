@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,10 +96,10 @@ struct gameLoop {
   Shader partShader{};
   renderer r;
   settings cfg;
-  // Silent until the clips, decoded on a thread of their own while the title comes up, are
-  // handed over (takeAudio).
+  // Silent until startAudio makes it, after the title's first frame is shown.
   audioPlayer audio;
-  std::future<audioPlayer> audioLoading;
+  bool audioStarted = false;
+  bool firstFrameShown = false;
   // The environment shader and the shadow mapper serve the 3D scene only: they are made
   // before the first frame that draws it (loadSceneResources), not before the title.
   envShader env;
@@ -192,9 +191,9 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro);
 // (the window's close control, or Quit on the title screen); nothing is drawn then.
 bool gameFrame(gameLoop& lp);
 
-// Puts the audio player in place once its clips are decoded, at the volumes the settings hold
-// now; with wait, waits for them. Later calls do nothing.
-void takeAudio(gameLoop& lp, bool wait);
+// Makes the audio player (the device, the decoded clips, the music started) at the volumes the
+// settings hold now, once; later calls do nothing.
+void startAudio(gameLoop& lp);
 
 // Makes the environment shader and the shadow mapper, once.
 void loadSceneResources(gameLoop& lp);

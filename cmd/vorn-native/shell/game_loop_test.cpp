@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -161,21 +160,16 @@ TEST_F(GameLoopGL, TitleThenIntroThenPlayWhereAMoveAndAWaitEachTakeATurn) {
 // The title needs neither the scene's shaders nor the sounds; play has both from its first
 // frame, so no turn's sound is dropped.
 TEST_F(GameLoopGL, TheTitleComesUpWithoutTheSceneAndPlayStartsWithSceneAndSound) {
-  // The clips, loaded, handed back as a load that finishes only when waited for.
-  takeAudio(*lp, true);
-  audioPlayer loaded = std::move(lp->audio);
-  lp->audio = audioPlayer{};
-  lp->audioLoading = std::async(std::launch::deferred, [&loaded] { return std::move(loaded); });
-
   frame();
   ASSERT_EQ(lp->screen, scrTitle);
-  EXPECT_FALSE(lp->audio.ready);
+  EXPECT_FALSE(lp->audioStarted);
   EXPECT_FALSE(lp->sceneLoaded);
   EXPECT_EQ(lp->env.sh.id, 0u);
   EXPECT_EQ(lp->sm.rt.id, 0u);
 
   // The intro, the first screen past the title, already has the sounds.
   enterPlay();
+  EXPECT_TRUE(lp->audioStarted);
   EXPECT_TRUE(lp->audio.ready);
   EXPECT_FALSE(lp->audio.sounds.empty());
   frame();
