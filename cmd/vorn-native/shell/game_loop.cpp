@@ -328,11 +328,6 @@ void draw(gameLoop& lp) {
 
 }  // namespace
 
-void showToast(gameLoop& lp, std::string msg, double seconds) {
-  lp.toast = std::move(msg);
-  lp.toastUntil = GetTime() + seconds;
-}
-
 ui::FacingDir throwDirFor(const gameLoop& lp) {
   if (lp.view == viewCrawler) return {lp.crawlerFacing.dx(), lp.crawlerFacing.dz(), true};
   if (lp.view == viewRoam) {
@@ -358,12 +353,6 @@ Camera3D mapViewCamera(int64_t w, int64_t h, float aspect) {
   const float fh = static_cast<float>(h);
   const float span = mapViewMargin * std::max(fh / std::sin(camElevation), fw / aspect);
   return topDownCamera(fw / 2, fh / 2, span);
-}
-
-void releaseMouse(gameLoop& lp) {
-  if (!lp.mouseCaptured) return;
-  lp.mouseCaptured = false;
-  EnableCursor();
 }
 
 void nextView(gameLoop& lp) {
@@ -399,16 +388,6 @@ void adoptRun(gameLoop& lp, game::GameState gs) {
 }
 
 void startNewRun(gameLoop& lp) { adoptRun(lp, game::NewGameState()); }
-
-void keepUnreadableSave(gameLoop& lp) {
-  if (!lp.unreadableSave) return;
-  lp.unreadableSave = false;
-  const std::string path = saveFile();
-  if (!game::SetAsideSave(path).Ok()) return;
-  const std::string aside = game::UnreadableSavePath(path);
-  game::Log(lp.gs, "The saved run that could not be read is kept as " +
-                       aside.substr(aside.find_last_of('/') + 1) + ".");
-}
 
 std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   auto lp = std::make_unique<gameLoop>();

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game_loop.h"
+#include "loop_state.h"
 #include "gfx/gfx.h"
 #include "ui/controller.h"
 
