@@ -172,10 +172,12 @@ void main() {
   if (toon > 0.5) lit = floor(lit * 4.0 + 0.5) / 4.0;
 
   vec3 base = fragColor.rgb * colDiffuse.rgb;
+#ifndef GRAINLESS
   if (matGrain > 0.001 && toon < 0.5) {
     float g = vnoise(fragLocal * 22.0) * 0.6 + vnoise(fragLocal * 55.0) * 0.4;
     base = base * (1.0 - matGrain * (0.5 - g) * 0.9);
   }
+#endif
 #ifndef WOODLESS
   if (matWood > 0.5) {
     float along = dot(fragLocal, matGrainDir);
@@ -269,6 +271,17 @@ vec3f normalizeOrKeep(vec3f v) {
   float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   if (len == 0) return v;
   return {v.x / len, v.y / len, v.z / len};
+}
+
+// A build of the part shader with the given lines defined, bound to the shadow map like the
+// part shader and following every value set on it.
+Shader partShaderVariant(Shader sh, const char* defines) {
+  std::string source = partFragmentShader;
+  source.insert(source.find('\n') + 1, defines);
+  Shader v = LoadShaderFromMemory(partVertexShader, source.c_str());
+  if (v.locs != nullptr) v.locs[SHADER_LOC_MAP_METALNESS] = GetShaderLocation(v, "shadowMap");
+  MirrorShaderUniforms(sh, v);
+  return v;
 }
 
 }  // namespace
@@ -391,18 +404,13 @@ renderer newRenderer(Shader sh) {
   r.locOutlineFall = GetShaderLocation(sh, "outlineFalloff");
   r.shader = sh;
   r.litShader = sh;
-  // Parts without wood grain draw with a build of the part shader that lacks the wood code:
-  // the software GL pays for that code on every pixel of the lit build, wood or not. It
+  // Parts without wood grain draw with a build of the part shader that lacks the wood code,
+  // and parts that show no surface grain either with one that also lacks the grain code:
+  // the software GL pays for that code on every pixel of the lit build, used or not. Each
   // follows every value set on the part shader. Only the part shader has "matWood".
   if (r.locWood >= 0) {
-    std::string source = partFragmentShader;
-    source.insert(source.find('\n') + 1, "#define WOODLESS\n");
-    r.woodlessShader = LoadShaderFromMemory(partVertexShader, source.c_str());
-    if (r.woodlessShader.locs != nullptr) {
-      r.woodlessShader.locs[SHADER_LOC_MAP_METALNESS] =
-          GetShaderLocation(r.woodlessShader, "shadowMap");
-    }
-    MirrorShaderUniforms(sh, r.woodlessShader);
+    r.woodlessShader = partShaderVariant(sh, "#define WOODLESS\n");
+    r.plainShader = partShaderVariant(sh, "#define WOODLESS\n#define GRAINLESS\n");
   }
   r.inkShader = LoadShaderFromMemory(partVertexShader, inkFragmentShader);
   r.locInkWidth = GetShaderLocation(r.inkShader, "outlineWidth");
@@ -423,6 +431,7 @@ void renderer::setToon(bool on) {
   float v = on ? 1.0f : 0.0f;
   SetShaderValue(litShader, locToon, &v, SHADER_UNIFORM_FLOAT);
   outline = on;
+  toon = on;
 }
 
 void renderer::setLighting(bool firstPerson) {
@@ -563,6 +572,8 @@ void renderer::unload() {
   inkShader = {};
   UnloadShader(woodlessShader);
   woodlessShader = {};
+  UnloadShader(plainShader);
+  plainShader = {};
 }
 
 }  // namespace vorn::native
