@@ -36,11 +36,13 @@ void main() {
   vec4 clip = mvp * vec4(vertexPosition, 1.0);
   // Ink outline: the back-face shell is pushed outward in clip space. Scaling by clip.w
   // keeps one width on screen; 1 lets it shrink with distance; the falloff blends them.
+#ifndef SHELLLESS
   if (outlineWidth > 0.0) {
     vec3 n = normalize((mvp * vec4(vertexNormal, 0.0)).xyz);
     float w = outlineOrtho > 0.5 ? 1.0 : mix(clip.w, 1.0, outlineFalloff);
     clip.xy += n.xy * outlineWidth * w;
   }
+#endif
   gl_Position = clip;
 }
 )";
@@ -273,12 +275,20 @@ vec3f normalizeOrKeep(vec3f v) {
   return {v.x / len, v.y / len, v.z / len};
 }
 
+// A source with the given lines defined after its version line.
+std::string withDefines(const char* source, const char* defines) {
+  std::string s = source;
+  s.insert(s.find('\n') + 1, defines);
+  return s;
+}
+
 // A build of the part shader with the given lines defined, bound to the shadow map like the
-// part shader and following every value set on it.
+// part shader and following every value set on it. Its vertex stage lacks the outline shell:
+// the ink program draws the outline, so the shell's width is never set on a lit build.
 Shader partShaderVariant(Shader sh, const char* defines) {
-  std::string source = partFragmentShader;
-  source.insert(source.find('\n') + 1, defines);
-  Shader v = LoadShaderFromMemory(partVertexShader, source.c_str());
+  std::string vertex = withDefines(partVertexShader, "#define SHELLLESS\n");
+  std::string fragment = withDefines(partFragmentShader, defines);
+  Shader v = LoadShaderFromMemory(vertex.c_str(), fragment.c_str());
   if (v.locs != nullptr) v.locs[SHADER_LOC_MAP_METALNESS] = GetShaderLocation(v, "shadowMap");
   MirrorShaderUniforms(sh, v);
   return v;
