@@ -51,7 +51,12 @@ const char* const partFragmentShader = R"(#version 330
 in vec3 fragPosition;
 in vec3 fragNormal;
 in vec3 fragLocal;
+#ifdef UNCOLOURED
+// The cached part meshes carry no colours: their colour input is the constant white.
+const vec4 fragColor = vec4(1.0);
+#else
 in vec4 fragColor;
+#endif
 
 uniform vec4 colDiffuse;
 uniform vec3 lightDir;
@@ -284,7 +289,9 @@ std::string withDefines(const char* source, const char* defines) {
 
 // A build of the part shader with the given lines defined, bound to the shadow map like the
 // part shader and following every value set on it. Its vertex stage lacks the outline shell:
-// the ink program draws the outline, so the shell's width is never set on a lit build.
+// the ink program draws the outline, so the shell's width is never set on a lit build. The
+// builds only draw cached part meshes, which have no vertex colours, so they may take the
+// colour as white and save the GL interpolating it across every triangle.
 Shader partShaderVariant(Shader sh, const char* defines) {
   std::string vertex = withDefines(partVertexShader, "#define SHELLLESS\n");
   std::string fragment = withDefines(partFragmentShader, defines);
@@ -419,8 +426,9 @@ renderer newRenderer(Shader sh) {
   // the software GL pays for that code on every pixel of the lit build, used or not. Each
   // follows every value set on the part shader. Only the part shader has "matWood".
   if (r.locWood >= 0) {
-    r.woodlessShader = partShaderVariant(sh, "#define WOODLESS\n");
-    r.plainShader = partShaderVariant(sh, "#define WOODLESS\n#define GRAINLESS\n");
+    r.woodlessShader = partShaderVariant(sh, "#define WOODLESS\n#define UNCOLOURED\n");
+    r.plainShader =
+        partShaderVariant(sh, "#define WOODLESS\n#define GRAINLESS\n#define UNCOLOURED\n");
   }
   r.inkShader = LoadShaderFromMemory(partVertexShader, inkFragmentShader);
   r.locInkWidth = GetShaderLocation(r.inkShader, "outlineWidth");
