@@ -272,11 +272,16 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
   if (r.shadowTex.id != 0) mdl.materials[0].maps[MATERIAL_MAP_METALNESS].texture = r.shadowTex;
 
   const Vector3 origin{0, 0, 0}, axis{0, 1, 0};
-  // Without wood grain uploaded, the build without the wood code gives the same pixels.
+  // Without wood grain uploaded, the build without the wood code gives the same pixels; with
+  // no surface grain showing either (none uploaded, or cel shading on), the build without both.
   Material& mat = mdl.materials[0];
   const Shader drawn = mat.shader;
   bool wood = r.hasMaterialValues && r.materialValues[6] > 0.5f;
-  if (partShaderCurrent(r) && r.woodlessShader.id != 0 && !wood) mat.shader = r.woodlessShader;
+  bool grain = !r.hasMaterialValues || (r.materialValues[5] > 0.001f && !r.toon);
+  if (partShaderCurrent(r) && !wood) {
+    Shader lean = grain ? r.woodlessShader : r.plainShader;
+    if (lean.id != 0) mat.shader = lean;
+  }
   DrawModelEx(mdl, origin, axis, 0, sc, tint);
   if (r.drawDouble) {
     rlSetCullFace(rlCullFront);

@@ -36,11 +36,13 @@ void main() {
   vec4 clip = mvp * vec4(vertexPosition, 1.0);
   // Ink outline: the back-face shell is pushed outward in clip space. Scaling by clip.w
   // keeps one width on screen; 1 lets it shrink with distance; the falloff blends them.
+#ifndef SHELLLESS
   if (outlineWidth > 0.0) {
     vec3 n = normalize((mvp * vec4(vertexNormal, 0.0)).xyz);
     float w = outlineOrtho > 0.5 ? 1.0 : mix(clip.w, 1.0, outlineFalloff);
     clip.xy += n.xy * outlineWidth * w;
   }
+#endif
   gl_Position = clip;
 }
 )";
@@ -49,7 +51,12 @@ const char* const partFragmentShader = R"(#version 330
 in vec3 fragPosition;
 in vec3 fragNormal;
 in vec3 fragLocal;
+#ifdef UNCOLOURED
+// The cached part meshes carry no colours: their colour input is the constant white.
+const vec4 fragColor = vec4(1.0);
+#else
 in vec4 fragColor;
+#endif
 
 uniform vec4 colDiffuse;
 uniform vec3 lightDir;
@@ -172,10 +179,12 @@ void main() {
   if (toon > 0.5) lit = floor(lit * 4.0 + 0.5) / 4.0;
 
   vec3 base = fragColor.rgb * colDiffuse.rgb;
+#ifndef GRAINLESS
   if (matGrain > 0.001 && toon < 0.5) {
     float g = vnoise(fragLocal * 22.0) * 0.6 + vnoise(fragLocal * 55.0) * 0.4;
     base = base * (1.0 - matGrain * (0.5 - g) * 0.9);
   }
+#endif
 #ifndef WOODLESS
   if (matWood > 0.5) {
     float along = dot(fragLocal, matGrainDir);
@@ -269,6 +278,27 @@ vec3f normalizeOrKeep(vec3f v) {
   float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   if (len == 0) return v;
   return {v.x / len, v.y / len, v.z / len};
+}
+
+// A source with the given lines defined after its version line.
+std::string withDefines(const char* source, const char* defines) {
+  std::string s = source;
+  s.insert(s.find('\n') + 1, defines);
+  return s;
+}
+
+// A build of the part shader with the given lines defined, bound to the shadow map like the
+// part shader and following every value set on it. Its vertex stage lacks the outline shell:
+// the ink program draws the outline, so the shell's width is never set on a lit build. The
+// builds only draw cached part meshes, which have no vertex colours, so they may take the
+// colour as white and save the GL interpolating it across every triangle.
+Shader partShaderVariant(Shader sh, const char* defines) {
+  std::string vertex = withDefines(partVertexShader, "#define SHELLLESS\n");
+  std::string fragment = withDefines(partFragmentShader, defines);
+  Shader v = LoadShaderFromMemory(vertex.c_str(), fragment.c_str());
+  if (v.locs != nullptr) v.locs[SHADER_LOC_MAP_METALNESS] = GetShaderLocation(v, "shadowMap");
+  MirrorShaderUniforms(sh, v);
+  return v;
 }
 
 }  // namespace
@@ -391,18 +421,14 @@ renderer newRenderer(Shader sh) {
   r.locOutlineFall = GetShaderLocation(sh, "outlineFalloff");
   r.shader = sh;
   r.litShader = sh;
-  // Parts without wood grain draw with a build of the part shader that lacks the wood code:
-  // the software GL pays for that code on every pixel of the lit build, wood or not. It
+  // Parts without wood grain draw with a build of the part shader that lacks the wood code,
+  // and parts that show no surface grain either with one that also lacks the grain code:
+  // the software GL pays for that code on every pixel of the lit build, used or not. Each
   // follows every value set on the part shader. Only the part shader has "matWood".
   if (r.locWood >= 0) {
-    std::string source = partFragmentShader;
-    source.insert(source.find('\n') + 1, "#define WOODLESS\n");
-    r.woodlessShader = LoadShaderFromMemory(partVertexShader, source.c_str());
-    if (r.woodlessShader.locs != nullptr) {
-      r.woodlessShader.locs[SHADER_LOC_MAP_METALNESS] =
-          GetShaderLocation(r.woodlessShader, "shadowMap");
-    }
-    MirrorShaderUniforms(sh, r.woodlessShader);
+    r.woodlessShader = partShaderVariant(sh, "#define WOODLESS\n#define UNCOLOURED\n");
+    r.plainShader =
+        partShaderVariant(sh, "#define WOODLESS\n#define GRAINLESS\n#define UNCOLOURED\n");
   }
   r.inkShader = LoadShaderFromMemory(partVertexShader, inkFragmentShader);
   r.locInkWidth = GetShaderLocation(r.inkShader, "outlineWidth");
@@ -423,6 +449,7 @@ void renderer::setToon(bool on) {
   float v = on ? 1.0f : 0.0f;
   SetShaderValue(litShader, locToon, &v, SHADER_UNIFORM_FLOAT);
   outline = on;
+  toon = on;
 }
 
 void renderer::setLighting(bool firstPerson) {
@@ -563,6 +590,8 @@ void renderer::unload() {
   inkShader = {};
   UnloadShader(woodlessShader);
   woodlessShader = {};
+  UnloadShader(plainShader);
+  plainShader = {};
 }
 
 }  // namespace vorn::native

@@ -86,6 +86,11 @@ struct renderer {
   Shader inkShader{};
   // The part shader built without its wood grain code, for the parts without wood grain.
   Shader woodlessShader{};
+  // The part shader built without wood grain and without surface grain, for the parts that
+  // show neither (smooth, metal, translucent or unlit parts, and every part under cel shading).
+  Shader plainShader{};
+  // Cel shading as last set: under it the surface grain never shows.
+  bool toon = false;
   int locInkWidth = -1, locInkOrtho = -1, locInkFall = -1;
   std::array<float, 3> inkValues{-1, 0, 0};
 
