@@ -87,15 +87,31 @@ float vnoise(vec2 p) {
   return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
 
-float fbm(vec2 p) {
+// Four octaves of value noise from amplitude a at p; leaves p and a ready for the next octave.
+float octaves4(inout vec2 p, inout float a) {
   float v = 0.0;
-  float a = 0.5;
-  for (int i = 0; i < 6; i++) {
+  for (int i = 0; i < 4; i++) {
     v += a * vnoise(p);
     p *= 2.03;
     a *= 0.5;
   }
   return v;
+}
+
+float fbm(vec2 p) {
+  float a = 0.5;
+  float v = octaves4(p, a);
+  v += a * vnoise(p);
+  p *= 2.03;
+  a *= 0.5;
+  return v + a * vnoise(p);
+}
+
+// The four coarse octaves of fbm alone, for detail whose two finest octaves fall far below a
+// pixel and only alias (the cracks and the base grime of built walls).
+float fbm4(vec2 p) {
+  float a = 0.5;
+  return octaves4(p, a);
 }
 
 // Sharp per-cell grit, not interpolated.
@@ -135,12 +151,12 @@ vec3 worley(vec2 p) {
 float crackNoise(vec2 p, float density, float seed) {
   if (density <= 0.001) return 0.0;
   vec2 wp = p * 4.0 + seed * 17.0;
-  wp += 0.28 * vec2(fbm(p * 2.0 + seed), fbm(p * 2.0 + seed + 9.0)) - 0.14;
+  wp += 0.28 * vec2(fbm4(p * 2.0 + seed), fbm4(p * 2.0 + seed + 9.0)) - 0.14;
   float e = worley(wp).y;
-  float mask = fbm(p * 1.3 + seed * 3.0);
+  float mask = fbm4(p * 1.3 + seed * 3.0);
   float present = smoothstep(0.62 - 0.35 * density, 0.72 - 0.35 * density, mask);
   float crack = (1.0 - smoothstep(0.010, 0.018, e)) * present;
-  float chip = smoothstep(0.82 - 0.18 * density, 0.85 - 0.18 * density, fbm(p * 7.0 + seed * 5.0));
+  float chip = smoothstep(0.82 - 0.18 * density, 0.85 - 0.18 * density, fbm4(p * 7.0 + seed * 5.0));
   return clamp(0.9 * crack + 0.7 * chip, 0.0, 1.0);
 }
 
@@ -290,7 +306,7 @@ void main() {
 
     float baseT = 1.0 - smoothstep(0.0, 0.22, world.y);
     float walliness = 1.0 - smoothstep(0.35, 0.6, n.y);
-    float stain = baseT * walliness * (0.72 + 0.28 * fbm(uv * 14.0));
+    float stain = baseT * walliness * (0.72 + 0.28 * fbm4(uv * 14.0));
     col *= 1.0 - 0.5 * stain;
 
     col *= 1.0 - 0.6 * crackNoise(uv, crackDensity, hash(vec2(tileVar, 21.7)));
