@@ -107,8 +107,15 @@ float fbm(vec2 p) {
   return v + a * vnoise(p);
 }
 
-// The four coarse octaves of fbm alone, for detail whose two finest octaves fall far below a
-// pixel and only alias (the cracks and the base grime of built walls).
+// fbm without its finest octave, or without its two finest (fbm4), for terms that only scale
+// a colour slightly or nudge a soft edge: there those octaves lie far below a pixel and only
+// alias.
+float fbm5(vec2 p) {
+  float a = 0.5;
+  float v = octaves4(p, a);
+  return v + a * vnoise(p);
+}
+
 float fbm4(vec2 p) {
   float a = 0.5;
   return octaves4(p, a);
@@ -279,7 +286,7 @@ void main() {
     col = mix(bandWall * 0.36, bandWall * 1.48, rough);
     col *= 0.82 + 0.36 * cw.z;
     col *= mix(0.45, 1.0, smoothstep(0.02, 0.055, cw.y));
-    col *= 0.9 + 0.2 * fbm(uv * 9.0);
+    col *= 0.9 + 0.2 * fbm4(uv * 9.0);
   } else if (matType < 0.5) {
     // Built wall: one dressed block per tile face.
     col = mix(bandWall * tpWallDark, bandWall * tpWallLite, grain);
@@ -320,8 +327,8 @@ void main() {
     vec3 band = vec3(0.361, 0.275, 0.212);
     float rgc = contrast(fbm(uv * tpNoiseFreq), tpGrainContrast);
     if (cel) rgc = posterize(rgc, tpPosterize);
-    float rg = clamp(0.7 * rgc + 0.3 * fbm(uv * 9.0), 0.0, 1.0);
-    vec3 dirt = mix(band * 0.55, band * 1.35, rg) * (0.85 + 0.3 * fbm(uv * 16.0));
+    float rg = clamp(0.7 * rgc + 0.3 * fbm5(uv * 9.0), 0.0, 1.0);
+    vec3 dirt = mix(band * 0.55, band * 1.35, rg) * (0.85 + 0.3 * fbm4(uv * 16.0));
     vec3 floorCol = floorColor(uv, rgc);
 
     float edgeDist = 1.0;
@@ -329,12 +336,12 @@ void main() {
     if ((mask & 2) != 0) edgeDist = min(edgeDist, 1.0 - tileUV.x);
     if ((mask & 4) != 0) edgeDist = min(edgeDist, tileUV.y);
     if ((mask & 8) != 0) edgeDist = min(edgeDist, tileUV.x);
-    float coast = edgeDist + 0.16 * (fbm(uv * 6.0) - 0.5) + 0.07 * (fbm(uv * 15.0) - 0.5);
+    float coast = edgeDist + 0.16 * (fbm(uv * 6.0) - 0.5) + 0.07 * (fbm4(uv * 15.0) - 0.5);
     float isDirt = smoothstep(0.10, 0.14, coast);
     float rim = smoothstep(0.08, 0.12, coast) * (1.0 - smoothstep(0.12, 0.16, coast));
     col = mix(floorCol, dirt, isDirt) * (1.0 - 0.35 * rim);
   } else {
-    col = mix(vec3(0.08, 0.16, 0.07), vec3(0.26, 0.42, 0.18), grain) * (0.7 + 0.5 * fbm(guv * 7.0)) *
+    col = mix(vec3(0.08, 0.16, 0.07), vec3(0.26, 0.42, 0.18), grain) * (0.7 + 0.5 * fbm5(guv * 7.0)) *
           (0.9 + 0.2 * tileVar);
   }
 
