@@ -261,7 +261,7 @@ void main() {
   float scaleJ = 0.85 + 0.3 * hash(vec2(tileVar, 9.1));
   vec2 guv = uv * scaleJ + cellOff;
   float g1 = fbm(guv * tpNoiseFreq);
-  float g2 = fbm(guv * tpNoiseFreq2 + 4.3);
+  float g2 = fbm5(guv * tpNoiseFreq2 + 4.3);
   float grit = speckle(guv * 90.0);
   float grain;
   if (cel) {
@@ -318,7 +318,7 @@ void main() {
 
     col *= 1.0 - 0.6 * crackNoise(uv, crackDensity, hash(vec2(tileVar, 21.7)));
   } else if (matType < 1.5) {
-    float fgrain = clamp(0.65 * fbm(uv * tpNoiseFreq) + 0.35 * fbm(uv * tpNoiseFreq2 + 4.3), 0.0, 1.0);
+    float fgrain = clamp(0.65 * fbm(uv * tpNoiseFreq) + 0.35 * fbm5(uv * tpNoiseFreq2 + 4.3), 0.0, 1.0);
     fgrain = contrast(fgrain, tpGrainContrast);
     if (cel) fgrain = posterize(fgrain, tpPosterize);
     col = floorColor(uv, fgrain);
