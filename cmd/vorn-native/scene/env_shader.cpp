@@ -135,24 +135,25 @@ vec3 worley(vec2 p) {
   vec2 ip = floor(p);
   float f1 = 8.0;
   float f2 = 8.0;
-  vec2 nearest = ip;
+  // hash2's first component is hash of the same cell: the nearest cell's hash comes for free.
+  float nearestHash = 0.0;
   for (int j = -1; j <= 1; j++) {
     for (int i = -1; i <= 1; i++) {
       vec2 cell = ip + vec2(float(i), float(j));
-      vec2 pt = cell + hash2(cell);
-      vec2 d = p - pt;
+      vec2 h = hash2(cell);
+      vec2 d = p - (cell + h);
       float dd = dot(d, d);
       if (dd < f1) {
         f2 = f1;
         f1 = dd;
-        nearest = cell;
+        nearestHash = h.x;
       } else if (dd < f2) {
         f2 = dd;
       }
     }
   }
   float s1 = sqrt(f1);
-  return vec3(s1, sqrt(f2) - s1, hash(nearest));
+  return vec3(s1, sqrt(f2) - s1, nearestHash);
 }
 
 float crackNoise(vec2 p, float density, float seed) {
