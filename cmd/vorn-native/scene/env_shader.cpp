@@ -235,12 +235,6 @@ void main() {
   lit *= mix(0.75, 1.0, n.y);
   if (cel) lit = floor(lit * 4.0 + 0.5) / 4.0;
 
-  // The wall relief's slope comes from screen-space derivatives, taken here in uniform
-  // control flow so every fragment of a quad computes them.
-  float wear = hash(vec2(tileVar, 13.3));
-  float edge = min(min(tileUV.x, 1.0 - tileUV.x), min(tileUV.y, 1.0 - tileUV.y));
-  float relH = (smoothstep(0.0, 0.10, edge) + 0.08 * (fbm(uv * 20.0) - 0.5)) * (0.75 + 0.5 * tileVar);
-  vec2 slope = vec2(dFdx(relH), dFdy(relH));
 
   // Lava glows on its own: no light, shadow, torches or translucency.
   if (matType > 3.5) {
@@ -257,23 +251,28 @@ void main() {
     return;
   }
 
-  // Stone grain, jittered per tile so neighbouring tiles do not repeat.
-  vec2 cellOff = vec2(hash(vec2(tileVar, 1.7)), hash(vec2(tileVar, 4.2))) * 40.0;
-  float scaleJ = 0.85 + 0.3 * hash(vec2(tileVar, 9.1));
-  vec2 guv = uv * scaleJ + cellOff;
-  float g1 = fbm(guv * tpNoiseFreq);
-  float g2 = fbm5(guv * tpNoiseFreq2 + 4.3);
-  float grit = speckle(guv * 90.0);
-  float grain;
-  if (cel) {
-    grain = clamp(0.65 * g1 + 0.35 * g2, 0.0, 1.0);
-    grain = posterize(contrast(grain, tpGrainContrast), tpPosterize);
-  } else if (retro > 0.5) {
-    grain = clamp(0.52 * g1 + 0.2 * g2 + 0.28 * grit, 0.0, 1.0);
-    grain = posterize(contrast(grain, 1.35), 6.0);
-  } else {
-    grain = clamp(0.56 * g1 + 0.32 * g2 + 0.22 * grit, 0.0, 1.0);
-    grain = contrast(grain, 1.3);
+  // Stone grain of built walls and moss, jittered per tile so neighbouring tiles do not
+  // repeat. The material is the same for a whole draw, so the other materials skip it.
+  float grain = 0.0;
+  vec2 guv = uv;
+  bool builtWall = matType < 0.5 && isCave <= 0.5;
+  if (builtWall || matType > 2.5) {
+    vec2 cellOff = vec2(hash(vec2(tileVar, 1.7)), hash(vec2(tileVar, 4.2))) * 40.0;
+    float scaleJ = 0.85 + 0.3 * hash(vec2(tileVar, 9.1));
+    guv = uv * scaleJ + cellOff;
+    float g1 = fbm(guv * tpNoiseFreq);
+    float g2 = fbm5(guv * tpNoiseFreq2 + 4.3);
+    float grit = speckle(guv * 90.0);
+    if (cel) {
+      grain = clamp(0.65 * g1 + 0.35 * g2, 0.0, 1.0);
+      grain = posterize(contrast(grain, tpGrainContrast), tpPosterize);
+    } else if (retro > 0.5) {
+      grain = clamp(0.52 * g1 + 0.2 * g2 + 0.28 * grit, 0.0, 1.0);
+      grain = posterize(contrast(grain, 1.35), 6.0);
+    } else {
+      grain = clamp(0.56 * g1 + 0.32 * g2 + 0.22 * grit, 0.0, 1.0);
+      grain = contrast(grain, 1.3);
+    }
   }
 
   vec3 col;
@@ -289,7 +288,12 @@ void main() {
     col *= mix(0.45, 1.0, smoothstep(0.02, 0.055, cw.y));
     col *= 0.9 + 0.2 * fbm4(uv * 9.0);
   } else if (matType < 0.5) {
-    // Built wall: one dressed block per tile face.
+    // Built wall: one dressed block per tile face. The relief's slope comes from screen-space
+    // derivatives: the branch depends on uniforms only, so every fragment of a quad gets here.
+    float wear = hash(vec2(tileVar, 13.3));
+    float edge = min(min(tileUV.x, 1.0 - tileUV.x), min(tileUV.y, 1.0 - tileUV.y));
+    float relH = (smoothstep(0.0, 0.10, edge) + 0.08 * (fbm(uv * 20.0) - 0.5)) * (0.75 + 0.5 * tileVar);
+    vec2 slope = vec2(dFdx(relH), dFdy(relH));
     col = mix(bandWall * tpWallDark, bandWall * tpWallLite, grain);
     col *= (1.0 - 0.5 * tpBlockVary) + tpBlockVary * tileVar;
     vec3 jitter = vec3(hash(vec2(tileVar, 5.5)), hash(vec2(tileVar, 6.6)), hash(vec2(tileVar, 7.7))) - 0.5;
