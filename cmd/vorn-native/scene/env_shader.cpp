@@ -17,8 +17,20 @@ uniform mat4 mvp;
 out vec3 fragWorld;
 out vec3 fragNormal;
 out vec4 fragColor;
+// The per-tile random values of the stone, hashed from the tile's seed (the colour's green)
+// once per vertex rather than once per pixel: (1.7, 4.2, 9.1, 13.3), (5.5, 6.6, 7.7, 2.1),
+// (3.3, 21.7).
+flat out vec4 tileHashA;
+flat out vec4 tileHashB;
+flat out vec2 tileHashC;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
 void main() {
+  float t = vertexColor.g;
+  tileHashA = vec4(hash(vec2(t, 1.7)), hash(vec2(t, 4.2)), hash(vec2(t, 9.1)), hash(vec2(t, 13.3)));
+  tileHashB = vec4(hash(vec2(t, 5.5)), hash(vec2(t, 6.6)), hash(vec2(t, 7.7)), hash(vec2(t, 2.1)));
+  tileHashC = vec2(hash(vec2(t, 3.3)), hash(vec2(t, 21.7)));
   // The cubes are batched at absolute world coordinates: the position is already the world
   // position.
   fragWorld = vertexPosition;
@@ -32,6 +44,9 @@ const char* const envFragmentShader = R"(#version 330
 in vec3 fragWorld;
 in vec3 fragNormal;
 in vec4 fragColor;
+flat in vec4 tileHashA;
+flat in vec4 tileHashB;
+flat in vec2 tileHashC;
 
 uniform vec3 lightDir;
 uniform float ambient;
@@ -257,8 +272,8 @@ void main() {
   vec2 guv = uv;
   bool builtWall = matType < 0.5 && isCave <= 0.5;
   if (builtWall || matType > 2.5) {
-    vec2 cellOff = vec2(hash(vec2(tileVar, 1.7)), hash(vec2(tileVar, 4.2))) * 40.0;
-    float scaleJ = 0.85 + 0.3 * hash(vec2(tileVar, 9.1));
+    vec2 cellOff = tileHashA.xy * 40.0;
+    float scaleJ = 0.85 + 0.3 * tileHashA.z;
     guv = uv * scaleJ + cellOff;
     float g1 = fbm(guv * tpNoiseFreq);
     float g2 = fbm5(guv * tpNoiseFreq2 + 4.3);
@@ -290,13 +305,13 @@ void main() {
   } else if (matType < 0.5) {
     // Built wall: one dressed block per tile face. The relief's slope comes from screen-space
     // derivatives: the branch depends on uniforms only, so every fragment of a quad gets here.
-    float wear = hash(vec2(tileVar, 13.3));
+    float wear = tileHashA.w;
     float edge = min(min(tileUV.x, 1.0 - tileUV.x), min(tileUV.y, 1.0 - tileUV.y));
     float relH = (smoothstep(0.0, 0.10, edge) + 0.08 * (fbm(uv * 20.0) - 0.5)) * (0.75 + 0.5 * tileVar);
     vec2 slope = vec2(dFdx(relH), dFdy(relH));
     col = mix(bandWall * tpWallDark, bandWall * tpWallLite, grain);
     col *= (1.0 - 0.5 * tpBlockVary) + tpBlockVary * tileVar;
-    vec3 jitter = vec3(hash(vec2(tileVar, 5.5)), hash(vec2(tileVar, 6.6)), hash(vec2(tileVar, 7.7))) - 0.5;
+    vec3 jitter = tileHashB.xyz - 0.5;
     col *= 1.0 + jitter * tpHueJitter;
     float inset = tpMortar + 0.02 * wear;
 
@@ -313,7 +328,7 @@ void main() {
              (1.0 - smoothstep(inset + 0.035, inset + 0.07, edge));
     }
 
-    vec2 corner = vec2(step(0.5, hash(vec2(tileVar, 2.1))), step(0.5, hash(vec2(tileVar, 3.3))));
+    vec2 corner = vec2(step(0.5, tileHashB.w), step(0.5, tileHashC.x));
     col *= 1.0 - 0.3 * wear * smoothstep(0.32, 0.0, distance(tileUV, corner));
 
     float baseT = 1.0 - smoothstep(0.0, 0.22, world.y);
@@ -321,7 +336,7 @@ void main() {
     float stain = baseT * walliness * (0.72 + 0.28 * fbm4(uv * 14.0));
     col *= 1.0 - 0.5 * stain;
 
-    col *= 1.0 - 0.6 * crackNoise(uv, crackDensity, hash(vec2(tileVar, 21.7)));
+    col *= 1.0 - 0.6 * crackNoise(uv, crackDensity, tileHashC.y);
   } else if (matType < 1.5) {
     float fgrain = clamp(0.65 * fbm(uv * tpNoiseFreq) + 0.35 * fbm5(uv * tpNoiseFreq2 + 4.3), 0.0, 1.0);
     fgrain = contrast(fgrain, tpGrainContrast);
