@@ -307,7 +307,7 @@ void main() {
     // derivatives: the branch depends on uniforms only, so every fragment of a quad gets here.
     float wear = tileHashA.w;
     float edge = min(min(tileUV.x, 1.0 - tileUV.x), min(tileUV.y, 1.0 - tileUV.y));
-    float relH = (smoothstep(0.0, 0.10, edge) + 0.08 * (fbm(uv * 20.0) - 0.5)) * (0.75 + 0.5 * tileVar);
+    float relH = (smoothstep(0.0, 0.10, edge) + 0.08 * (fbm5(uv * 20.0) - 0.5)) * (0.75 + 0.5 * tileVar);
     vec2 slope = vec2(dFdx(relH), dFdy(relH));
     col = mix(bandWall * tpWallDark, bandWall * tpWallLite, grain);
     col *= (1.0 - 0.5 * tpBlockVary) + tpBlockVary * tileVar;
