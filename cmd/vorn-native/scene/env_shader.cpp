@@ -17,8 +17,20 @@ uniform mat4 mvp;
 out vec3 fragWorld;
 out vec3 fragNormal;
 out vec4 fragColor;
+// The per-tile random values of the stone, hashed from the tile's seed (the colour's green)
+// once per vertex rather than once per pixel: (1.7, 4.2, 9.1, 13.3), (5.5, 6.6, 7.7, 2.1),
+// (3.3, 21.7).
+flat out vec4 tileHashA;
+flat out vec4 tileHashB;
+flat out vec2 tileHashC;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
 void main() {
+  float t = vertexColor.g;
+  tileHashA = vec4(hash(vec2(t, 1.7)), hash(vec2(t, 4.2)), hash(vec2(t, 9.1)), hash(vec2(t, 13.3)));
+  tileHashB = vec4(hash(vec2(t, 5.5)), hash(vec2(t, 6.6)), hash(vec2(t, 7.7)), hash(vec2(t, 2.1)));
+  tileHashC = vec2(hash(vec2(t, 3.3)), hash(vec2(t, 21.7)));
   // The cubes are batched at absolute world coordinates: the position is already the world
   // position.
   fragWorld = vertexPosition;
@@ -32,6 +44,9 @@ const char* const envFragmentShader = R"(#version 330
 in vec3 fragWorld;
 in vec3 fragNormal;
 in vec4 fragColor;
+flat in vec4 tileHashA;
+flat in vec4 tileHashB;
+flat in vec2 tileHashC;
 
 uniform vec3 lightDir;
 uniform float ambient;
@@ -87,15 +102,38 @@ float vnoise(vec2 p) {
   return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
 
-float fbm(vec2 p) {
+// Four octaves of value noise from amplitude a at p; leaves p and a ready for the next octave.
+float octaves4(inout vec2 p, inout float a) {
   float v = 0.0;
-  float a = 0.5;
-  for (int i = 0; i < 6; i++) {
+  for (int i = 0; i < 4; i++) {
     v += a * vnoise(p);
     p *= 2.03;
     a *= 0.5;
   }
   return v;
+}
+
+float fbm(vec2 p) {
+  float a = 0.5;
+  float v = octaves4(p, a);
+  v += a * vnoise(p);
+  p *= 2.03;
+  a *= 0.5;
+  return v + a * vnoise(p);
+}
+
+// fbm without its finest octave, or without its two finest (fbm4), for terms that only scale
+// a colour slightly or nudge a soft edge: there those octaves lie far below a pixel and only
+// alias.
+float fbm5(vec2 p) {
+  float a = 0.5;
+  float v = octaves4(p, a);
+  return v + a * vnoise(p);
+}
+
+float fbm4(vec2 p) {
+  float a = 0.5;
+  return octaves4(p, a);
 }
 
 // Sharp per-cell grit, not interpolated.
@@ -112,35 +150,36 @@ vec3 worley(vec2 p) {
   vec2 ip = floor(p);
   float f1 = 8.0;
   float f2 = 8.0;
-  vec2 nearest = ip;
+  // hash2's first component is hash of the same cell: the nearest cell's hash comes for free.
+  float nearestHash = 0.0;
   for (int j = -1; j <= 1; j++) {
     for (int i = -1; i <= 1; i++) {
       vec2 cell = ip + vec2(float(i), float(j));
-      vec2 pt = cell + hash2(cell);
-      vec2 d = p - pt;
+      vec2 h = hash2(cell);
+      vec2 d = p - (cell + h);
       float dd = dot(d, d);
       if (dd < f1) {
         f2 = f1;
         f1 = dd;
-        nearest = cell;
+        nearestHash = h.x;
       } else if (dd < f2) {
         f2 = dd;
       }
     }
   }
   float s1 = sqrt(f1);
-  return vec3(s1, sqrt(f2) - s1, hash(nearest));
+  return vec3(s1, sqrt(f2) - s1, nearestHash);
 }
 
 float crackNoise(vec2 p, float density, float seed) {
   if (density <= 0.001) return 0.0;
   vec2 wp = p * 4.0 + seed * 17.0;
-  wp += 0.28 * vec2(fbm(p * 2.0 + seed), fbm(p * 2.0 + seed + 9.0)) - 0.14;
+  wp += 0.28 * vec2(fbm4(p * 2.0 + seed), fbm4(p * 2.0 + seed + 9.0)) - 0.14;
   float e = worley(wp).y;
-  float mask = fbm(p * 1.3 + seed * 3.0);
+  float mask = fbm4(p * 1.3 + seed * 3.0);
   float present = smoothstep(0.62 - 0.35 * density, 0.72 - 0.35 * density, mask);
   float crack = (1.0 - smoothstep(0.010, 0.018, e)) * present;
-  float chip = smoothstep(0.82 - 0.18 * density, 0.85 - 0.18 * density, fbm(p * 7.0 + seed * 5.0));
+  float chip = smoothstep(0.82 - 0.18 * density, 0.85 - 0.18 * density, fbm4(p * 7.0 + seed * 5.0));
   return clamp(0.9 * crack + 0.7 * chip, 0.0, 1.0);
 }
 
@@ -211,12 +250,6 @@ void main() {
   lit *= mix(0.75, 1.0, n.y);
   if (cel) lit = floor(lit * 4.0 + 0.5) / 4.0;
 
-  // The wall relief's slope comes from screen-space derivatives, taken here in uniform
-  // control flow so every fragment of a quad computes them.
-  float wear = hash(vec2(tileVar, 13.3));
-  float edge = min(min(tileUV.x, 1.0 - tileUV.x), min(tileUV.y, 1.0 - tileUV.y));
-  float relH = (smoothstep(0.0, 0.10, edge) + 0.08 * (fbm(uv * 20.0) - 0.5)) * (0.75 + 0.5 * tileVar);
-  vec2 slope = vec2(dFdx(relH), dFdy(relH));
 
   // Lava glows on its own: no light, shadow, torches or translucency.
   if (matType > 3.5) {
@@ -233,23 +266,28 @@ void main() {
     return;
   }
 
-  // Stone grain, jittered per tile so neighbouring tiles do not repeat.
-  vec2 cellOff = vec2(hash(vec2(tileVar, 1.7)), hash(vec2(tileVar, 4.2))) * 40.0;
-  float scaleJ = 0.85 + 0.3 * hash(vec2(tileVar, 9.1));
-  vec2 guv = uv * scaleJ + cellOff;
-  float g1 = fbm(guv * tpNoiseFreq);
-  float g2 = fbm(guv * tpNoiseFreq2 + 4.3);
-  float grit = speckle(guv * 90.0);
-  float grain;
-  if (cel) {
-    grain = clamp(0.65 * g1 + 0.35 * g2, 0.0, 1.0);
-    grain = posterize(contrast(grain, tpGrainContrast), tpPosterize);
-  } else if (retro > 0.5) {
-    grain = clamp(0.52 * g1 + 0.2 * g2 + 0.28 * grit, 0.0, 1.0);
-    grain = posterize(contrast(grain, 1.35), 6.0);
-  } else {
-    grain = clamp(0.56 * g1 + 0.32 * g2 + 0.22 * grit, 0.0, 1.0);
-    grain = contrast(grain, 1.3);
+  // Stone grain of built walls and moss, jittered per tile so neighbouring tiles do not
+  // repeat. The material is the same for a whole draw, so the other materials skip it.
+  float grain = 0.0;
+  vec2 guv = uv;
+  bool builtWall = matType < 0.5 && isCave <= 0.5;
+  if (builtWall || matType > 2.5) {
+    vec2 cellOff = tileHashA.xy * 40.0;
+    float scaleJ = 0.85 + 0.3 * tileHashA.z;
+    guv = uv * scaleJ + cellOff;
+    float g1 = fbm(guv * tpNoiseFreq);
+    float g2 = fbm5(guv * tpNoiseFreq2 + 4.3);
+    float grit = speckle(guv * 90.0);
+    if (cel) {
+      grain = clamp(0.65 * g1 + 0.35 * g2, 0.0, 1.0);
+      grain = posterize(contrast(grain, tpGrainContrast), tpPosterize);
+    } else if (retro > 0.5) {
+      grain = clamp(0.52 * g1 + 0.2 * g2 + 0.28 * grit, 0.0, 1.0);
+      grain = posterize(contrast(grain, 1.35), 6.0);
+    } else {
+      grain = clamp(0.56 * g1 + 0.32 * g2 + 0.22 * grit, 0.0, 1.0);
+      grain = contrast(grain, 1.3);
+    }
   }
 
   vec3 col;
@@ -263,12 +301,17 @@ void main() {
     col = mix(bandWall * 0.36, bandWall * 1.48, rough);
     col *= 0.82 + 0.36 * cw.z;
     col *= mix(0.45, 1.0, smoothstep(0.02, 0.055, cw.y));
-    col *= 0.9 + 0.2 * fbm(uv * 9.0);
+    col *= 0.9 + 0.2 * fbm4(uv * 9.0);
   } else if (matType < 0.5) {
-    // Built wall: one dressed block per tile face.
+    // Built wall: one dressed block per tile face. The relief's slope comes from screen-space
+    // derivatives: the branch depends on uniforms only, so every fragment of a quad gets here.
+    float wear = tileHashA.w;
+    float edge = min(min(tileUV.x, 1.0 - tileUV.x), min(tileUV.y, 1.0 - tileUV.y));
+    float relH = (smoothstep(0.0, 0.10, edge) + 0.08 * (fbm5(uv * 20.0) - 0.5)) * (0.75 + 0.5 * tileVar);
+    vec2 slope = vec2(dFdx(relH), dFdy(relH));
     col = mix(bandWall * tpWallDark, bandWall * tpWallLite, grain);
     col *= (1.0 - 0.5 * tpBlockVary) + tpBlockVary * tileVar;
-    vec3 jitter = vec3(hash(vec2(tileVar, 5.5)), hash(vec2(tileVar, 6.6)), hash(vec2(tileVar, 7.7))) - 0.5;
+    vec3 jitter = tileHashB.xyz - 0.5;
     col *= 1.0 + jitter * tpHueJitter;
     float inset = tpMortar + 0.02 * wear;
 
@@ -285,17 +328,17 @@ void main() {
              (1.0 - smoothstep(inset + 0.035, inset + 0.07, edge));
     }
 
-    vec2 corner = vec2(step(0.5, hash(vec2(tileVar, 2.1))), step(0.5, hash(vec2(tileVar, 3.3))));
+    vec2 corner = vec2(step(0.5, tileHashB.w), step(0.5, tileHashC.x));
     col *= 1.0 - 0.3 * wear * smoothstep(0.32, 0.0, distance(tileUV, corner));
 
     float baseT = 1.0 - smoothstep(0.0, 0.22, world.y);
     float walliness = 1.0 - smoothstep(0.35, 0.6, n.y);
-    float stain = baseT * walliness * (0.72 + 0.28 * fbm(uv * 14.0));
+    float stain = baseT * walliness * (0.72 + 0.28 * fbm4(uv * 14.0));
     col *= 1.0 - 0.5 * stain;
 
-    col *= 1.0 - 0.6 * crackNoise(uv, crackDensity, hash(vec2(tileVar, 21.7)));
+    col *= 1.0 - 0.6 * crackNoise(uv, crackDensity, tileHashC.y);
   } else if (matType < 1.5) {
-    float fgrain = clamp(0.65 * fbm(uv * tpNoiseFreq) + 0.35 * fbm(uv * tpNoiseFreq2 + 4.3), 0.0, 1.0);
+    float fgrain = clamp(0.65 * fbm(uv * tpNoiseFreq) + 0.35 * fbm5(uv * tpNoiseFreq2 + 4.3), 0.0, 1.0);
     fgrain = contrast(fgrain, tpGrainContrast);
     if (cel) fgrain = posterize(fgrain, tpPosterize);
     col = floorColor(uv, fgrain);
@@ -304,8 +347,8 @@ void main() {
     vec3 band = vec3(0.361, 0.275, 0.212);
     float rgc = contrast(fbm(uv * tpNoiseFreq), tpGrainContrast);
     if (cel) rgc = posterize(rgc, tpPosterize);
-    float rg = clamp(0.7 * rgc + 0.3 * fbm(uv * 9.0), 0.0, 1.0);
-    vec3 dirt = mix(band * 0.55, band * 1.35, rg) * (0.85 + 0.3 * fbm(uv * 16.0));
+    float rg = clamp(0.7 * rgc + 0.3 * fbm5(uv * 9.0), 0.0, 1.0);
+    vec3 dirt = mix(band * 0.55, band * 1.35, rg) * (0.85 + 0.3 * fbm4(uv * 16.0));
     vec3 floorCol = floorColor(uv, rgc);
 
     float edgeDist = 1.0;
@@ -313,12 +356,12 @@ void main() {
     if ((mask & 2) != 0) edgeDist = min(edgeDist, 1.0 - tileUV.x);
     if ((mask & 4) != 0) edgeDist = min(edgeDist, tileUV.y);
     if ((mask & 8) != 0) edgeDist = min(edgeDist, tileUV.x);
-    float coast = edgeDist + 0.16 * (fbm(uv * 6.0) - 0.5) + 0.07 * (fbm(uv * 15.0) - 0.5);
+    float coast = edgeDist + 0.16 * (fbm(uv * 6.0) - 0.5) + 0.07 * (fbm4(uv * 15.0) - 0.5);
     float isDirt = smoothstep(0.10, 0.14, coast);
     float rim = smoothstep(0.08, 0.12, coast) * (1.0 - smoothstep(0.12, 0.16, coast));
     col = mix(floorCol, dirt, isDirt) * (1.0 - 0.35 * rim);
   } else {
-    col = mix(vec3(0.08, 0.16, 0.07), vec3(0.26, 0.42, 0.18), grain) * (0.7 + 0.5 * fbm(guv * 7.0)) *
+    col = mix(vec3(0.08, 0.16, 0.07), vec3(0.26, 0.42, 0.18), grain) * (0.7 + 0.5 * fbm5(guv * 7.0)) *
           (0.9 + 0.2 * tileVar);
   }
 
