@@ -523,10 +523,11 @@ void envShader::setMat(int m) {
   }
   // Without the key light the dark build draws the same, without reading the shadow map;
   // made the first time it is needed.
-  if (dark && darkSh[b].id == 0)
+  if (dark && darkSh[b].id == 0) {
     darkSh[b] = LoadShaderFromMemory(envVertexShader, materialSource(b, true).c_str());
+    MirrorShaderUniforms(sh, darkSh[b]);
+  }
   const Shader& v = dark && darkSh[b].id != 0 ? darkSh[b] : matSh[b];
-  CopyShaderUniforms(sh, v);
   BeginShaderMode(v);
   if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
 }
@@ -560,8 +561,11 @@ envShader loadEnvShader() {
   envShader e;
   e.sh = LoadShaderFromMemory(envVertexShader, envFragmentShader);
   if (e.sh.id != 0) {
-    for (size_t m = 0; m < e.matSh.size(); m++)
+    // Each material's build follows every value later set on the shared shader.
+    for (size_t m = 0; m < e.matSh.size(); m++) {
       e.matSh[m] = LoadShaderFromMemory(envVertexShader, materialSource(m).c_str());
+      MirrorShaderUniforms(e.sh, e.matSh[m]);
+    }
     e.depthOnly = LoadShaderFromMemory(envVertexShader, envDepthOnlyShader);
   }
   auto loc = [&](const char* name) { return static_cast<int32_t>(GetShaderLocation(e.sh, name)); };
