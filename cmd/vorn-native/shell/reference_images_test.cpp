@@ -34,7 +34,6 @@
 #include "game_loop.h"
 #include "gfx_testing.h"
 #include "play_scene.h"
-#include "shell/flags.h"
 #include "temp_home.h"
 
 #pragma GCC diagnostic push
@@ -170,12 +169,13 @@ class ReferenceImages : public ::testing::TestWithParam<sceneCase> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(home.ok());
-    ASSERT_FALSE(roamLiveArmed) << "the references show the turn-based Roam view: unset VORN_ROAM";
     gfxtest::useVirtualClock();
     gfxtest::useScriptedInput();
     gfxtest::keepShownFrames();
     lp = startGame(0, false);
     ASSERT_EQ(GetScreenWidth(), gameWindowW) << "no window: these tests need a display";
+    // The references show the turn-based Roam view, whatever VORN_ROAM says.
+    lp->roamLive = false;
   }
 
   void TearDown() override {
