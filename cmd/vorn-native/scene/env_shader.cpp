@@ -40,7 +40,7 @@ void main() {
 }
 )";
 
-const char* const envFragmentShader = R"(#version 330
+const char* const envFragmentCommon = R"(#version 330
 in vec3 fragWorld;
 in vec3 fragNormal;
 in vec4 fragColor;
@@ -80,8 +80,6 @@ uniform float tpBlockVary;
 uniform float tpHueJitter;
 uniform float tpMortar;
 uniform float tpMortarDark;
-
-out vec4 finalColor;
 
 const float shadowRes = 2048.0;
 
@@ -232,39 +230,25 @@ vec3 floorColor(vec2 uv, float fgrain) {
   return col;
 }
 
-void main() {
-  vec3 world = fragWorld;
-  vec3 normal = normalize(fragNormal);
+// The key light on a surface: ambient, the sun's angle and its shadow, less on the sides
+// than on the tops, in four bands under cel shading.
+float keyLit(vec3 world, vec3 normal, bool cel) {
   vec3 n = abs(normal);
-  vec2 uv = n.y > 0.5 ? world.xz : (n.x > 0.5 ? world.zy : world.xy);
-  vec2 tileUV = fract(uv);
-  bool cel = toon > 0.5;
-
-  float fog = fragColor.r;
-  float tileVar = fragColor.g;
-  int mask = int(floor(fragColor.b * 255.0 + 0.5));
-
   float ndotl = max(dot(normal, normalize(lightDir)), 0.0);
   float sh = shadowFactor(world, ndotl);
   float lit = ambient + (1.0 - ambient) * ndotl * sh * keyLight;
   lit *= mix(0.75, 1.0, n.y);
   if (cel) lit = floor(lit * 4.0 + 0.5) / 4.0;
+  return lit;
+}
 
-
-  // Lava glows on its own: no light, shadow, torches or translucency.
-  if (matType > 3.5) {
-    vec2 flow = uv * 2.5 + vec2(0.0, time * 0.15);
-    float h = fbm(flow) + 0.5 * fbm(flow * 2.0 - time * 0.05);
-    vec3 col;
-    if (cel) {
-      float hb = posterize(clamp(h, 0.0, 1.0), 6.0);
-      col = posterize(lavaColor(hb), 7.0);
-    } else {
-      col = lavaColor(h) * (0.85 + 0.15 * sin(time * 1.5 + h * 6.2831));
-    }
-    finalColor = vec4(col * fog, 1.0);
-    return;
-  }
+// The stone's own colour, before any light or fog: a function of the surface point, the
+// cube's bytes and the settings only.
+vec3 stoneColor(vec3 world, vec3 normal, vec2 uv, bool cel) {
+  vec3 n = abs(normal);
+  vec2 tileUV = fract(uv);
+  float tileVar = fragColor.g;
+  int mask = int(floor(fragColor.b * 255.0 + 0.5));
 
   // Stone grain of built walls and moss, jittered per tile so neighbouring tiles do not
   // repeat. The material is the same for a whole draw, so the other materials skip it.
@@ -384,11 +368,106 @@ void main() {
   col = max(vec3(0.0), mix(vec3(lum), col, saturation));
   col *= vec3(1.03, 1.0, 0.9);
 
+  return col;
+}
+
+vec2 surfaceUV(vec3 world, vec3 normal) {
+  vec3 n = abs(normal);
+  return n.y > 0.5 ? world.xz : (n.x > 0.5 ? world.zy : world.xy);
+}
+)";
+
+// The stone drawn straight into the target, lit.
+const char* const envForwardMain = R"(
+out vec4 finalColor;
+
+void main() {
+  vec3 world = fragWorld;
+  vec3 normal = normalize(fragNormal);
+  vec2 uv = surfaceUV(world, normal);
+  bool cel = toon > 0.5;
+  float fog = fragColor.r;
+  float lit = keyLit(world, normal, cel);
+
+  // Lava glows on its own: no light, shadow, torches or translucency.
+  if (matType > 3.5) {
+    vec2 flow = uv * 2.5 + vec2(0.0, time * 0.15);
+    float h = fbm(flow) + 0.5 * fbm(flow * 2.0 - time * 0.05);
+    vec3 col;
+    if (cel) {
+      float hb = posterize(clamp(h, 0.0, 1.0), 6.0);
+      col = posterize(lavaColor(hb), 7.0);
+    } else {
+      col = lavaColor(h) * (0.85 + 0.15 * sin(time * 1.5 + h * 6.2831));
+    }
+    finalColor = vec4(col * fog, 1.0);
+    return;
+  }
+
+  vec3 col = stoneColor(world, normal, uv, cel);
   // Torchlight is added after the fog, so a torch lights its surroundings even where the
   // fog of the explored frontier has darkened the stone.
   finalColor = vec4(col * lit * fog + col * envTorchLight(world, normal), fragColor.a);
 }
 )";
+
+// The stone's colour and where it lies, for relighting later: layer 0 the colour and the
+// cube's opacity, layer 1 the world position and, in w, 1 + fog + 2 x the face (0 +x, 1 -x,
+// 2 +y, 3 -y, 4 +z, 5 -z). A pixel no stone covers keeps w 0.
+const char* const envLayersMain = R"(
+layout(location = 0) out vec4 finalColor;
+layout(location = 1) out vec4 stoneWorld;
+
+void main() {
+  vec3 world = fragWorld;
+  vec3 normal = normalize(fragNormal);
+  vec3 n = abs(normal);
+  vec2 uv = surfaceUV(world, normal);
+  vec3 col = stoneColor(world, normal, uv, toon > 0.5);
+  float axis = n.y > 0.5 ? 1.0 : (n.x > 0.5 ? 0.0 : 2.0);
+  float side = (axis == 0.0 ? normal.x : (axis == 1.0 ? normal.y : normal.z)) < 0.0 ? 1.0 : 0.0;
+  finalColor = vec4(col, fragColor.a);
+  stoneWorld = vec4(world, 1.0 + fragColor.r + 2.0 * (2.0 * axis + side));
+}
+)";
+
+// The relighting pass: a cube two units wide at the origin whose face toward +z covers the
+// target, the other faces collapsing to a point.
+const char* const envRelightVertexShader = R"(#version 330
+in vec3 vertexPosition;
+in vec3 vertexNormal;
+void main() {
+  gl_Position = vertexNormal.z > 0.5 ? vec4(vertexPosition.xy, 0.0, 1.0) : vec4(0.0, 0.0, 0.0, 1.0);
+}
+)";
+
+// Each pixel the layers hold is lit as the stone drawn straight would be, and given the depth
+// the stone had.
+const char* const envRelightMain = R"(
+uniform sampler2D stoneColorLayer;
+uniform sampler2D stoneWorldLayer;
+uniform sampler2D stoneDepthLayer;
+out vec4 finalColor;
+
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 at = texelFetch(stoneWorldLayer, p, 0);
+  if (at.w < 0.5) discard;
+  vec4 col = texelFetch(stoneColorLayer, p, 0);
+  float code = floor((at.w - 1.0) * 0.5);
+  float fog = at.w - 1.0 - 2.0 * code;
+  float axis = floor(code * 0.5);
+  float facing = code - 2.0 * axis > 0.5 ? -1.0 : 1.0;
+  vec3 normal = axis == 0.0 ? vec3(facing, 0.0, 0.0)
+                            : (axis == 1.0 ? vec3(0.0, facing, 0.0) : vec3(0.0, 0.0, facing));
+  vec3 world = at.xyz;
+  float lit = keyLit(world, normal, toon > 0.5);
+  finalColor = vec4(col.rgb * lit * fog + col.rgb * envTorchLight(world, normal), col.a);
+  gl_FragDepth = texelFetch(stoneDepthLayer, p, 0).r;
+}
+)";
+
+const std::string envFragmentShader = std::string(envFragmentCommon) + envForwardMain;
 
 // Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel.
 const char* const envDepthOnlyShader = R"(#version 330
@@ -436,10 +515,11 @@ std::string fixUniform(std::string fs, const std::string& name, int v) {
 
 // The fragment stage of build b: material b with "isCave" off, and for the last build the wall
 // with "isCave" on. Dark: "keyLight" fixed at 0 as well, which leaves the shadow map unread.
-std::string materialSource(size_t b, bool dark = false) {
+// The stage ends with main, the forward one unless given another.
+std::string materialSource(size_t b, bool dark = false,
+                           const std::string& fragment = envFragmentShader) {
   const bool caveWall = b == envCaveWallBuild;
-  std::string fs =
-      fixUniform(envFragmentShader, "matType", caveWall ? envWall : static_cast<int>(b));
+  std::string fs = fixUniform(fragment, "matType", caveWall ? envWall : static_cast<int>(b));
   if (b == static_cast<size_t>(envWall) || caveWall)
     fs = fixUniform(fs, "isCave", caveWall ? 1 : 0);
   if (dark) fs = fixUniform(fs, "keyLight", 0);
@@ -559,7 +639,7 @@ void envShader::unload() {
 
 envShader loadEnvShader() {
   envShader e;
-  e.sh = LoadShaderFromMemory(envVertexShader, envFragmentShader);
+  e.sh = LoadShaderFromMemory(envVertexShader, envFragmentShader.c_str());
   if (e.sh.id != 0) {
     // Each material's build follows every value later set on the shared shader.
     for (size_t m = 0; m < e.matSh.size(); m++) {

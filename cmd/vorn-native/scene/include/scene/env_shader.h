@@ -50,7 +50,7 @@ inline constexpr float envTorchRadius = 4.5f;
 
 // The shader's two GLSL 330 stages.
 extern const char* const envVertexShader;
-extern const char* const envFragmentShader;
+extern const std::string envFragmentShader;
 
 struct envShader {
   Shader sh{};
