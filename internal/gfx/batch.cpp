@@ -257,6 +257,18 @@ void rlSetCullFace(int mode) {
   glCullFace(mode == rlCullFront ? GL_FRONT : GL_BACK);
 }
 
+void rlEnableColorBlend() {
+  if (!windowReady()) return;
+  flushBatch();
+  glEnable(GL_BLEND);
+}
+
+void rlDisableColorBlend() {
+  if (!windowReady()) return;
+  flushBatch();
+  glDisable(GL_BLEND);
+}
+
 void BeginBlendMode(int mode) {
   Core& c = core();
   if (mode == c.blendMode || !windowReady()) return;

@@ -171,3 +171,134 @@ void EndTextureMode() {
   c.targetW = c.screenW;
   c.targetH = c.screenH;
 }
+
+unsigned int rlLoadTexture(const void* data, int width, int height, int format, int mipmapCount) {
+  if (!windowReady() || width <= 0 || height <= 0 || mipmapCount > 1) return 0;
+  GLenum internal = 0, type = 0;
+  switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: internal = GL_RGBA8, type = GL_UNSIGNED_BYTE; break;
+    case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16: internal = GL_RGBA16F, type = GL_HALF_FLOAT; break;
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32: internal = GL_RGBA32F, type = GL_FLOAT; break;
+    default:
+      std::fprintf(stderr, "gfx: unsupported texture format %d\n", format);
+      return 0;
+  }
+  flushBatch();
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), width, height, 0, GL_RGBA, type, data);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
+}
+
+unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
+  if (!windowReady() || width <= 0 || height <= 0) return 0;
+  flushBatch();
+  GLuint id = 0;
+  if (useRenderBuffer) {
+    glGenRenderbuffers(1, &id);
+    glBindRenderbuffer(GL_RENDERBUFFER, id);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return id;
+  }
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
+}
+
+void rlUnloadTexture(unsigned int id) {
+  if (id == 0 || !windowReady()) return;
+  flushBatch();
+  if (glIsRenderbuffer(id)) {
+    glDeleteRenderbuffers(1, &id);
+  } else {
+    glDeleteTextures(1, &id);
+  }
+}
+
+unsigned int rlLoadFramebuffer() {
+  if (!windowReady()) return 0;
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  return fbo;
+}
+
+namespace {
+
+// Runs f with framebuffer fbo bound, then binds back whatever was bound before.
+template <typename F>
+void withFramebuffer(unsigned int fbo, F f) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  f();
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+}  // namespace
+
+void rlFramebufferAttach(unsigned int fboId, unsigned int texId, int attachType, int texType,
+                         int mipLevel) {
+  (void)texType;
+  if (fboId == 0 || !windowReady()) return;
+  flushBatch();
+  withFramebuffer(fboId, [&] {
+    if (attachType == RL_ATTACHMENT_DEPTH) {
+      if (glIsRenderbuffer(texId)) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, texId);
+      } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texId,
+                               mipLevel);
+      }
+    } else if (attachType >= RL_ATTACHMENT_COLOR_CHANNEL0 &&
+               attachType <= RL_ATTACHMENT_COLOR_CHANNEL3) {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GLenum(GL_COLOR_ATTACHMENT0 + attachType),
+                             GL_TEXTURE_2D, texId, mipLevel);
+    }
+  });
+}
+
+bool rlFramebufferComplete(unsigned int id) {
+  if (id == 0 || !windowReady()) return false;
+  GLenum status = GL_FRAMEBUFFER_UNDEFINED;
+  withFramebuffer(id, [&] { status = glCheckFramebufferStatus(GL_FRAMEBUFFER); });
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    std::fprintf(stderr, "gfx: framebuffer %u incomplete (0x%x)\n", id, status);
+  return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void rlUnloadFramebuffer(unsigned int id) {
+  if (id == 0 || !windowReady()) return;
+  flushBatch();
+  glDeleteFramebuffers(1, &id);
+}
+
+void rlEnableFramebuffer(unsigned int id) {
+  if (!windowReady()) return;
+  flushBatch();
+  glBindFramebuffer(GL_FRAMEBUFFER, id);
+}
+
+void rlDisableFramebuffer() { rlEnableFramebuffer(0); }
+
+void rlActiveDrawBuffers(int count) {
+  if (!windowReady() || count < 1 || count > 4) return;
+  flushBatch();
+  const GLenum buffers[4] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2,
+                             GL_COLOR_ATTACHMENT3};
+  glDrawBuffers(count, buffers);
+}

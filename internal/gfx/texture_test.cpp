@@ -1,3 +1,5 @@
+#include <epoxy/gl.h>
+
 #include <string>
 #include <vector>
 
@@ -317,3 +319,90 @@ void main() {
 }
 
 }  // namespace
+
+namespace {
+
+// The RGBA floats of a texture, row 0 first.
+std::vector<float> texelFloats(unsigned int id, int w, int h) {
+  std::vector<float> out(size_t(w) * size_t(h) * 4);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, out.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Textures, AFramebufferOfTwoFloatLayersAndADepthTextureKeepsWhatIsDrawn) {
+  // Two outputs into two layers, values out of 0..1 included, with blending off; then a
+  // second pass reads the depth texture back.
+  const char* vs = R"(#version 330
+in vec3 vertexPosition;
+uniform mat4 mvp;
+void main() { gl_Position = mvp * vec4(vertexPosition, 1.0); }
+)";
+  const char* fs = R"(#version 330
+layout(location = 0) out vec4 first;
+layout(location = 1) out vec4 second;
+void main() {
+  first = vec4(0.25, 1.5, -2.0, 0.5);
+  second = vec4(123.456, -7.0, 0.001, 9.5);
+}
+)";
+  Shader shader = LoadShaderFromMemory(vs, fs);
+  ASSERT_NE(shader.id, 0u);
+  constexpr int w = 16, h = 8;
+  const unsigned int fbo = rlLoadFramebuffer();
+  const unsigned int half = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16, 1);
+  const unsigned int full = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
+  const unsigned int depth = rlLoadTextureDepth(w, h, false);
+  ASSERT_NE(fbo, 0u);
+  ASSERT_NE(half, 0u);
+  ASSERT_NE(full, 0u);
+  ASSERT_NE(depth, 0u);
+  EXPECT_FALSE(rlFramebufferComplete(fbo)) << "nothing attached yet";
+  rlFramebufferAttach(fbo, half, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+  rlFramebufferAttach(fbo, full, RL_ATTACHMENT_COLOR_CHANNEL1, RL_ATTACHMENT_TEXTURE2D, 0);
+  rlFramebufferAttach(fbo, depth, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
+  ASSERT_TRUE(rlFramebufferComplete(fbo));
+  EXPECT_EQ(rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1), 0u);
+
+  RenderTexture2D rt{fbo, {half, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16},
+                     {depth, w, h, 1, 0}};
+  Camera3D cam{{0, 0, 4}, {0, 0, 0}, {0, 1, 0}, 2, CAMERA_ORTHOGRAPHIC};
+  BeginTextureMode(rt);
+  rlActiveDrawBuffers(2);
+  ClearBackground(BLANK);
+  BeginMode3D(cam);
+  rlDisableColorBlend();
+  BeginShaderMode(shader);
+  DrawCubeV({-1, 0, 0}, {2, 4, 1}, WHITE);  // the left half, its front at z = 0.5
+  EndShaderMode();
+  rlEnableColorBlend();
+  EndMode3D();
+  EndTextureMode();
+
+  const std::vector<float> a = texelFloats(half, w, h), b = texelFloats(full, w, h);
+  const size_t left = (size_t(h / 2) * w + 2) * 4, right = (size_t(h / 2) * w + w - 3) * 4;
+  const float wantA[4] = {0.25f, 1.5f, -2.0f, 0.5f}, wantB[4] = {123.456f, -7.0f, 0.001f, 9.5f};
+  for (size_t k = 0; k < 4; k++) {
+    EXPECT_NEAR(a[left + k], wantA[k], 1e-3) << k;
+    EXPECT_FLOAT_EQ(b[left + k], wantB[k]) << k;
+    EXPECT_EQ(a[right + k], 0.0f) << "cleared " << k;
+    EXPECT_EQ(b[right + k], 0.0f) << "cleared " << k;
+  }
+
+  // The depth texture holds the cube's front where it was drawn and the far plane elsewhere.
+  std::vector<float> d(size_t(w) * h);
+  glBindTexture(GL_TEXTURE_2D, depth);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, d.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_LT(d[size_t(h / 2) * w + 2], 1.0f);
+  EXPECT_GT(d[size_t(h / 2) * w + 2], 0.0f);
+  EXPECT_EQ(d[size_t(h / 2) * w + w - 3], 1.0f);
+
+  rlUnloadFramebuffer(fbo);
+  for (unsigned int id : {half, full, depth}) rlUnloadTexture(id);
+  UnloadShader(shader);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

@@ -303,6 +303,20 @@ enum PixelFormat {
   PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA = 2,
   PIXELFORMAT_UNCOMPRESSED_R8G8B8 = 4,
   PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 = 7,
+  PIXELFORMAT_UNCOMPRESSED_R32G32B32A32 = 10,
+  PIXELFORMAT_UNCOMPRESSED_R16G16B16A16 = 13,
+};
+
+// Framebuffer attachment points and kinds (rlFramebufferAttach).
+enum FramebufferAttachType {
+  RL_ATTACHMENT_COLOR_CHANNEL0 = 0,
+  RL_ATTACHMENT_COLOR_CHANNEL1 = 1,
+  RL_ATTACHMENT_COLOR_CHANNEL2 = 2,
+  RL_ATTACHMENT_COLOR_CHANNEL3 = 3,
+  RL_ATTACHMENT_DEPTH = 100,
+};
+enum FramebufferAttachTextureType {
+  RL_ATTACHMENT_TEXTURE2D = 100,
 };
 
 enum TextureFilter {
@@ -471,6 +485,31 @@ void UnloadRenderTexture(RenderTexture2D target);
 void BeginTextureMode(RenderTexture2D target);
 void EndTextureMode();
 
+// Framebuffers assembled by hand, for targets with several colour layers or a depth layer
+// that a later pass samples. A RenderTexture2D whose id is such a framebuffer (texture: its
+// first colour layer, depth: its depth texture) works with BeginTextureMode.
+//
+// A texture for drawing into, uninitialised when data is null: 8-bit RGBA, 16-bit or 32-bit
+// float RGBA (PixelFormat). Point sampled, clamped at its edges. 0 on failure.
+unsigned int rlLoadTexture(const void* data, int width, int height, int format, int mipmapCount);
+// A 24-bit depth texture (useRenderBuffer false) or renderbuffer (true); a shader samples the
+// texture's depth, 0..1, in its red channel.
+unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer);
+void rlUnloadTexture(unsigned int id);
+unsigned int rlLoadFramebuffer();
+// Attaches texture texId at attachType; texType RL_ATTACHMENT_TEXTURE2D, mipLevel 0. A depth
+// attachment made with useRenderBuffer is attached as a renderbuffer whatever texType says.
+void rlFramebufferAttach(unsigned int fboId, unsigned int texId, int attachType, int texType,
+                         int mipLevel);
+bool rlFramebufferComplete(unsigned int id);
+// Deletes the framebuffer only: its textures are unloaded with rlUnloadTexture.
+void rlUnloadFramebuffer(unsigned int id);
+// Draws go to framebuffer id until rlDisableFramebuffer, with the viewport unchanged.
+void rlEnableFramebuffer(unsigned int id);
+void rlDisableFramebuffer();
+// The bound framebuffer's fragment outputs 0..count-1 go to its colour layers 0..count-1.
+void rlActiveDrawBuffers(int count);
+
 // ---------------------------------------------------------------------------
 // 3D camera and matrices
 // ---------------------------------------------------------------------------
@@ -497,6 +536,10 @@ void rlScalef(float x, float y, float z);
 void rlEnableDepthMask();
 void rlDisableDepthMask();
 void rlSetCullFace(int mode);
+// Blending on (the start-up state) or off: off, a draw writes its colours as they are,
+// alpha included, into every layer of the target.
+void rlEnableColorBlend();
+void rlDisableColorBlend();
 void rlDrawRenderBatchActive();
 void BeginBlendMode(int mode);
 void EndBlendMode();
