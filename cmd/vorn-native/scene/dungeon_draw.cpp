@@ -264,11 +264,11 @@ void drawFadedWalls(envShader& env, const std::vector<envCube>& walls) {
   env.end();
 }
 
-std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level& lvl,
-                                 const std::vector<std::vector<bool>>& vis,
-                                 const models::ModelMap& feats, int64_t px, int64_t py, anim& an,
-                                 double now, const viewVolume& seen) {
-  cubeBatches b = dungeonCubes(lvl, vis, px, py);
+stoneSet stoneOf(const game::Level& lvl, const std::vector<std::vector<bool>>& vis, int64_t px,
+                 int64_t py, const viewVolume& seen) {
+  stoneSet st;
+  cubeBatches& b = st.batches;
+  b = dungeonCubes(lvl, vis, px, py);
 
   // Only what the camera can show, in the same order; and its depth first, nearest first.
   std::vector<std::pair<float, envCube>> front;
@@ -281,19 +281,25 @@ std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level&
   }
   std::sort(front.begin(), front.end(),
             [](const auto& a, const auto& c) { return a.first < c.first; });
-  std::vector<envCube> depthFirst;
-  depthFirst.reserve(front.size());
-  for (const auto& [d, c] : front) depthFirst.push_back(c);
-  env.layDepth(depthFirst);
+  st.depthFirst.reserve(front.size());
+  for (const auto& [d, c] : front) st.depthFirst.push_back(c);
+  return st;
+}
 
+void drawStone(envShader& env, const stoneSet& st) {
+  env.layDepth(st.depthFirst);
   env.begin();
   for (int m : {envWall, envFloor, envRubble, envMoss, envLava}) {
-    if (b.byMat[m].empty()) continue;
+    const std::vector<envCube>& batch = st.batches.byMat[m];
+    if (batch.empty()) continue;
     env.setMat(m);
-    for (const envCube& c : b.byMat[m]) env.cube(c.pos, c.size, c.tint);
+    for (const envCube& c : batch) env.cube(c.pos, c.size, c.tint);
   }
   env.end();
+}
 
+void drawFeatures(renderer& r, const game::Level& lvl, const models::ModelMap& feats, anim& an,
+                  double now, const viewVolume& seen) {
   for (int64_t y = 0; y < static_cast<int64_t>(lvl.Tiles.size()); y++) {
     for (int64_t x = 0; x < static_cast<int64_t>(lvl.Tiles[static_cast<size_t>(y)].size()); x++) {
       if (!explored(lvl, x, y)) continue;
@@ -343,8 +349,16 @@ std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level&
                     static_cast<float>(p.Y) + 0.5f + m.oz, m.yaw);
     }
   }
+}
 
-  return std::move(b.faded);
+std::vector<envCube> drawDungeon(renderer& r, envShader& env, const game::Level& lvl,
+                                 const std::vector<std::vector<bool>>& vis,
+                                 const models::ModelMap& feats, int64_t px, int64_t py, anim& an,
+                                 double now, const viewVolume& seen) {
+  stoneSet st = stoneOf(lvl, vis, px, py, seen);
+  drawStone(env, st);
+  drawFeatures(r, lvl, feats, an, now, seen);
+  return std::move(st.batches.faded);
 }
 
 }  // namespace vorn::native

@@ -468,14 +468,21 @@ void main() {
 )";
 
 const std::string envFragmentShader = std::string(envFragmentCommon) + envForwardMain;
+const std::string envLayersShader = std::string(envFragmentCommon) + envLayersMain;
+const std::string envRelightShader = std::string(envFragmentCommon) + envRelightMain;
 
-// Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel.
+// Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel, in
+// either layer of a two-layer target.
 const char* const envDepthOnlyShader = R"(#version 330
 in vec3 fragWorld;
 in vec3 fragNormal;
 in vec4 fragColor;
-out vec4 finalColor;
-void main() { finalColor = vec4(0.0); }
+layout(location = 0) out vec4 finalColor;
+layout(location = 1) out vec4 secondLayer;
+void main() {
+  finalColor = vec4(0.0);
+  secondLayer = vec4(0.0);
+}
 )";
 
 bandColors depthBand(int64_t depth) {
@@ -539,6 +546,7 @@ void envShader::setLighting(bool firstPerson) {
 }
 
 void envShader::setTexParams(const TexParams& p) {
+  colourGen++;
   for (const auto& [name, value] : p.uniforms()) {
     auto it = locTex.find(name);
     if (it == locTex.end() || it->second < 0) continue;
@@ -568,6 +576,8 @@ void envShader::setShadow(Matrix lightVP, Texture2D shadowMap) {
 }
 
 void envShader::setDepth(int64_t depth) {
+  if (depth != depthSet) colourGen++;
+  depthSet = depth;
   bandColors b = depthBand(depth);
   setVec3(sh, locWall, b.wall);
   setVec3(sh, locFloor, b.floor);
@@ -575,9 +585,18 @@ void envShader::setDepth(int64_t depth) {
 }
 
 void envShader::setTime(double t) { setFloat(sh, locTime, static_cast<float>(t)); }
-void envShader::setRetro(bool on) { setFlag(sh, locRetro, on); }
-void envShader::setToon(bool on) { setFlag(sh, locToon, on); }
+void envShader::setRetro(bool on) {
+  if (on != retroSet) colourGen++;
+  retroSet = on;
+  setFlag(sh, locRetro, on);
+}
+void envShader::setToon(bool on) {
+  if (on != toonSet) colourGen++;
+  toonSet = on;
+  setFlag(sh, locToon, on);
+}
 void envShader::setCave(bool on) {
+  if (on != cave) colourGen++;
   cave = on;
   setFlag(sh, locCave, on);
 }
@@ -616,6 +635,34 @@ void envShader::cube(Vector3 pos, Vector3 size, Color tint) { DrawCubeV(pos, siz
 
 void envShader::end() { EndShaderMode(); }
 
+void envShader::setLayerMat(int m) {
+  rlDrawRenderBatchActive();
+  if (m < 0 || m >= envLava || sh.id == 0) return;
+  size_t b = m == envWall && cave ? envCaveWallBuild : static_cast<size_t>(m);
+  if (layerSh[b].id == 0) {
+    layerSh[b] = LoadShaderFromMemory(envVertexShader, materialSource(b, false, envLayersShader).c_str());
+    MirrorShaderUniforms(sh, layerSh[b]);
+  }
+  BeginShaderMode(layerSh[b]);
+}
+
+void envShader::relight(Texture2D colour, Texture2D surface, Texture2D depth) {
+  if (sh.id == 0) return;
+  Shader& v = dark ? relightDarkSh : relightSh;
+  if (v.id == 0) {
+    std::string fs = dark ? fixUniform(envRelightShader, "keyLight", 0) : envRelightShader;
+    v = LoadShaderFromMemory(envRelightVertexShader, fs.c_str());
+    MirrorShaderUniforms(sh, v);
+  }
+  BeginShaderMode(v);
+  if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneColorLayer"), colour);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneWorldLayer"), surface);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneDepthLayer"), depth);
+  DrawCubeV({0, 0, 0}, {2, 2, 2}, WHITE);
+  EndShaderMode();
+}
+
 void envShader::layDepth(std::span<const envCube> cubes) {
   if (cubes.empty() || depthOnly.id == 0) return;
   BeginShaderMode(depthOnly);
@@ -631,6 +678,14 @@ void envShader::unload() {
   for (Shader& v : darkSh) {
     if (v.id != 0) UnloadShader(v);
     v = Shader{};
+  }
+  for (Shader& v : layerSh) {
+    if (v.id != 0) UnloadShader(v);
+    v = Shader{};
+  }
+  for (Shader* v : {&relightSh, &relightDarkSh}) {
+    if (v->id != 0) UnloadShader(*v);
+    *v = Shader{};
   }
   if (depthOnly.id != 0) UnloadShader(depthOnly);
   depthOnly = Shader{};

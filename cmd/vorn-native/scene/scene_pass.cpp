@@ -66,6 +66,23 @@ bool sameCasters(const casterSet& a, const casterSet& b) {
          sameShapes(a.figures, b.figures);
 }
 
+void setStoneShading(envShader& env, const sceneFrame& f) {
+  env.setTime(f.now);
+  env.setRetro(f.retro);
+  env.setToon(f.toon);
+  env.setDepth(f.lvl.Depth);
+  env.setCave(f.lvl.Rooms.empty());
+  env.setLighting(firstPerson);
+}
+
+void prepareSceneStone(const sceneFrame& f, int w, int h) {
+  if (f.stone == nullptr) return;
+  setStoneShading(f.env, f);
+  const game::Position pc = f.gs.Player.Position;
+  prepareStone(*f.stone, f.env, f.cam,
+               stoneOf(f.lvl, f.gs.visible, pc.X, pc.Y, viewVolumeOf(f.cam, sceneAspect())), w, h);
+}
+
 void drawScene(const sceneFrame& f) {
   renderer& r = f.r;
   envShader& env = f.env;
@@ -87,21 +104,21 @@ void drawScene(const sceneFrame& f) {
     r.outline = false;
   }
 
-  env.setTime(f.now);
-  env.setRetro(f.retro);
-  env.setToon(f.toon);
-  env.setDepth(lvl.Depth);
-  env.setCave(lvl.Rooms.empty());
-
+  setStoneShading(f.env, f);
   r.setLighting(firstPerson);
-  env.setLighting(firstPerson);
 
   setSceneTorches(r, env, lvl, f.an, f.now);
 
   const game::Position pc = f.gs.Player.Position;
-  std::vector<envCube> faded =
-      drawDungeon(r, env, lvl, f.gs.visible, f.feats, pc.X, pc.Y, f.an, f.now,
-                  viewVolumeOf(f.cam, sceneAspect()));
+  const viewVolume seen = viewVolumeOf(f.cam, sceneAspect());
+  std::vector<envCube> faded;
+  if (f.stone != nullptr && f.stone->ready) {
+    drawCachedStone(*f.stone, env);
+    faded = std::move(f.stone->faded);
+    drawFeatures(r, lvl, f.feats, f.an, f.now, seen);
+  } else {
+    faded = drawDungeon(r, env, lvl, f.gs.visible, f.feats, pc.X, pc.Y, f.an, f.now, seen);
+  }
 
   drawGroundItems(r, f.gs, f.an.throwLandTile());
   drawEntities(r, f.gs, f.monModels, f.an, f.now);

@@ -265,8 +265,8 @@ void shadowPass(gameLoop& lp) {
   lp.env.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
 }
 
-void scene(gameLoop& lp) {
-  drawScene(sceneFrame{
+sceneFrame frameOf(gameLoop& lp) {
+  return sceneFrame{
       .cam = lp.cam,
       .r = lp.r,
       .env = lp.env,
@@ -283,7 +283,18 @@ void scene(gameLoop& lp) {
       .roamYaw = lp.roamYaw,
       .hover = lp.hoverTile,
       .navPath = lp.nav.path,
-  });
+      .stone = &lp.stone,
+  };
+}
+
+void scene(gameLoop& lp) { drawScene(frameOf(lp)); }
+
+// The stone's layers for this frame, sized to the target the scene is drawn into.
+void stonePass(gameLoop& lp) {
+  const bool toPixels = lp.retro && lp.pixels.tex.id != 0;
+  const int w = toPixels ? lp.pixels.tex.texture.width : GetRenderWidth();
+  const int h = toPixels ? lp.pixels.tex.texture.height : GetRenderHeight();
+  prepareSceneStone(frameOf(lp), w, h);
 }
 
 // The 2D layers over the scene or the text view, then the screens and dialogs.
@@ -421,6 +432,7 @@ std::unique_ptr<gameLoop> startGame(int64_t startDepth, bool retro) {
   lp->releases.emplace_back([loop] {
     if (loop->sceneLoaded) loop->env.unload();
   });
+  lp->releases.emplace_back([loop] { loop->stone.unload(); });
 
   lp->pixels = newPixelTarget(retro);
   lp->releases.emplace_back([loop] { loop->pixels.unload(); });
@@ -505,6 +517,7 @@ bool gameFrame(gameLoop& lp) {
   if (lp.scene3D) {
     loadSceneResources(lp);
     shadowPass(lp);
+    stonePass(lp);
     if (lp.retro) {
       BeginTextureMode(lp.pixels.tex);
       scene(lp);

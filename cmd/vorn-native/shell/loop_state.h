@@ -100,6 +100,8 @@ struct gameLoop {
   pixelTarget pixels;  // the retro look's low-resolution target
   shadowMapper sm;
   bool sceneLoaded = false;
+  // The stone's unlit colour, kept while the camera, the stone and its settings stay.
+  stoneCache stone;
   // What the shadow map holds, so that a frame with the same light and casters keeps it.
   bool shadowKept = false;
   Matrix shadowVP{};

@@ -55,6 +55,20 @@ struct cubeBatches {
 cubeBatches dungeonCubes(const game::Level& lvl, const std::vector<std::vector<bool>>& vis,
                          int64_t px, int64_t py);
 
+// The stone of one frame: the batches with what lies wholly outside seen left out, and every
+// cube but the faded walls once more, nearest the eye first, for laying depth.
+struct stoneSet {
+  cubeBatches batches;
+  std::vector<envCube> depthFirst;
+};
+stoneSet stoneOf(const game::Level& lvl, const std::vector<std::vector<bool>>& vis, int64_t px,
+                 int64_t py, const viewVolume& seen = {});
+// The stone lit and drawn straight: depth first, then each material's batch.
+void drawStone(envShader& env, const stoneSet& st);
+// The feature models, the doors and the wall torches of the explored cells in seen.
+void drawFeatures(renderer& r, const game::Level& lvl, const models::ModelMap& feats, anim& an,
+                  double now, const viewVolume& seen = {});
+
 // Whether the player has explored (x, y); off the map is unexplored.
 bool explored(const game::Level& lvl, int64_t x, int64_t y);
 

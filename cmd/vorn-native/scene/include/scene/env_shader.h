@@ -71,9 +71,23 @@ struct envShader {
   // when first needed.
   std::array<Shader, 6> darkSh{};
   bool dark = false;
+  // The values last given to setDepth, setRetro, setToon (colourGen follows their changes).
+  int64_t depthSet = -1;
+  bool retroSet = false;
+  bool toonSet = false;
   // The same vertex stage with a fragment stage that only lays depth: drawn first, it leaves
   // the costly stone shading to run once per visible pixel.
   Shader depthOnly{};
+  // For the stone kept between frames (stoneCache): per material a build that writes the
+  // stone's unlit colour and its surface into two layers, and the pass that lights those
+  // layers into the target (with its twin for the dark first-person light). Each made when
+  // first needed.
+  std::array<Shader, 6> layerSh{};
+  Shader relightSh{};
+  Shader relightDarkSh{};
+  // Goes up whenever a setting changes the stone's unlit colour: the texture parameters, the
+  // depth, the cel or retro look, the cave walls.
+  uint64_t colourGen = 0;
 
   // First person: no key light and a dim ambient; otherwise the lit overhead look.
   void setLighting(bool firstPerson);
@@ -98,6 +112,13 @@ struct envShader {
   // under the normal blending), so that the batches drawn next shade only the front surface
   // of each pixel. Outside a begin/end pair.
   void layDepth(std::span<const envCube> cubes);
+  // Instead of setMat, into a target with two colour layers and blending off: material m's
+  // cubes write their unlit colour and surface. Not for lava, which changes every frame.
+  void setLayerMat(int m);
+  // Inside 3D mode: lights the pixels the layers hold with the current light, shadow and
+  // torches, as the stone drawn straight would be lit, and gives them the depth the layers'
+  // depth holds. Pixels the layers do not hold are left as they are.
+  void relight(Texture2D colour, Texture2D surface, Texture2D depth);
   void unload();
 };
 

@@ -21,6 +21,7 @@
 #include "scene/play_views.h"
 #include "scene/scene_cull.h"
 #include "scene/scene_entities.h"
+#include "scene/stone_cache.h"
 
 namespace vorn::native {
 
@@ -42,6 +43,9 @@ struct sceneFrame {
   float roamYaw = 0;
   game::Position hover{-1, -1};  // the cell under the mouse, (-1, -1) for none
   const std::vector<game::Position>& navPath;  // the click-to-move walk still to go
+  // The stone kept between frames, or none: without it (or when prepareSceneStone could not
+  // ready it) the stone is drawn straight.
+  stoneCache* stone = nullptr;
 };
 
 // The carried light of the first-person views hangs this high over the displayed player
@@ -87,6 +91,14 @@ casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
 void drawCasters(renderer& r, const casterSet& c);
 // Whether the two give the same depth map.
 bool sameCasters(const casterSet& a, const casterSet& b);
+
+// The environment shader's settings of the frame: clock, looks, the depth's colours, cave
+// walls and the first-person light.
+void setStoneShading(envShader& env, const sceneFrame& f);
+
+// Before the frame's target is bound: readies f.stone (if any) for the frame drawn into a
+// target of w x h pixels.
+void prepareSceneStone(const sceneFrame& f, int w, int h);
 
 // Draws the frame; the caller has begun drawing (or the retro target) and ends it.
 void drawScene(const sceneFrame& f);

@@ -1,0 +1,59 @@
+// The stone's colour kept between frames. Everything the environment shader works out before
+// light (grain, dressed blocks, flagstones, cracks, moss) depends only on the camera, the
+// cubes and a few settings, and costs most of a frame; the light, the shadow map and the
+// torch flicker change every frame and cost little. So the unlit colour and the surface of
+// every stone pixel are drawn into two layers once the camera, the cubes and those settings
+// stay, and relit from the layers every frame while they do. Lava, which
+// flows, and the faded front walls, which are translucent, are drawn straight each frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/level.h"
+#include "gfx/gfx.h"
+#include "scene/dungeon_draw.h"
+#include "scene/env_shader.h"
+
+namespace vorn::native {
+
+struct stoneCache {
+  // The layers: target.texture the unlit colour, surface the world position and the face,
+  // target.depth the depth; all of targetW x targetH.
+  RenderTexture2D target{};
+  Texture2D surface{};
+  int targetW = 0;
+  int targetH = 0;
+  // What the last frame's stone was drawn from (seen), and whether the layers hold it (drawn).
+  bool seen = false;
+  bool drawn = false;
+  Camera3D cam{};
+  uint64_t colourGen = 0;
+  std::array<std::vector<envCube>, 5> cubes;
+  // How many times the layers have been drawn.
+  int64_t layerDraws = 0;
+
+  // This frame's part, set by prepareStone and taken by the scene: the layers are ready for
+  // this frame, and what is still drawn straight.
+  bool ready = false;
+  std::vector<envCube> lava;
+  std::vector<envCube> faded;
+
+  void unload();
+};
+
+// Readies the layers for a frame drawn with cam into a target of w x h pixels. The stone of a
+// frame is known by its camera, its cubes and env's colourGen. A frame whose stone differs
+// from the last frame's is left to be drawn straight (c.ready false); the second frame in a
+// row with the same stone draws the layers, and every further one only relights them. Call
+// outside any texture mode, with env's settings for the frame already given. Leaves c.ready
+// false as well when the layers cannot be made.
+void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const stoneSet& st, int w,
+                  int h);
+
+// Inside the frame's 3D mode: the relit stone, then the lava drawn straight. Takes the
+// frame's part (ready is false afterwards).
+void drawCachedStone(stoneCache& c, envShader& env);
+
+}  // namespace vorn::native

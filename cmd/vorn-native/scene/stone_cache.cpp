@@ -1,0 +1,126 @@
+// The stone's colour kept between frames.
+#include "scene/stone_cache.h"
+
+#include <algorithm>
+
+namespace vorn::native {
+
+namespace {
+
+bool sameVec(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool sameCamera(const Camera3D& a, const Camera3D& b) {
+  return sameVec(a.position, b.position) && sameVec(a.target, b.target) && sameVec(a.up, b.up) &&
+         a.fovy == b.fovy && a.projection == b.projection;
+}
+
+bool sameCube(const envCube& a, const envCube& b) {
+  return sameVec(a.pos, b.pos) && sameVec(a.size, b.size) && a.tint.r == b.tint.r &&
+         a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a;
+}
+
+bool sameCubes(const std::vector<envCube>& a, const std::vector<envCube>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameCube);
+}
+
+// Two float RGBA layers and a depth texture of w x h; false, with nothing left made, when the
+// platform cannot give them.
+bool makeLayers(stoneCache& c, int w, int h) {
+  c.unload();
+  const unsigned int fbo = rlLoadFramebuffer();
+  const unsigned int colour =
+      rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16, 1);
+  const unsigned int surface =
+      rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
+  const unsigned int depth = rlLoadTextureDepth(w, h, false);
+  c.target.id = fbo;
+  c.target.texture = {colour, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16};
+  c.target.depth = {depth, w, h, 1, 0};
+  c.surface = {surface, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32};
+  if (fbo == 0 || colour == 0 || surface == 0 || depth == 0) {
+    c.unload();
+    return false;
+  }
+  rlFramebufferAttach(fbo, colour, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+  rlFramebufferAttach(fbo, surface, RL_ATTACHMENT_COLOR_CHANNEL1, RL_ATTACHMENT_TEXTURE2D, 0);
+  rlFramebufferAttach(fbo, depth, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
+  if (!rlFramebufferComplete(fbo)) {
+    c.unload();
+    return false;
+  }
+  c.targetW = w;
+  c.targetH = h;
+  return true;
+}
+
+}  // namespace
+
+void stoneCache::unload() {
+  if (target.id != 0) rlUnloadFramebuffer(target.id);
+  rlUnloadTexture(target.texture.id);
+  rlUnloadTexture(target.depth.id);
+  rlUnloadTexture(surface.id);
+  target = {};
+  surface = {};
+  targetW = targetH = 0;
+  seen = false;
+  drawn = false;
+  ready = false;
+}
+
+void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const stoneSet& st, int w,
+                  int h) {
+  c.ready = false;
+  if (w <= 0 || h <= 0) return;
+  if ((c.target.id == 0 || c.targetW != w || c.targetH != h) && !makeLayers(c, w, h)) return;
+
+  const auto& byMat = st.batches.byMat;
+  bool same = c.seen && sameCamera(c.cam, cam) && c.colourGen == env.colourGen;
+  for (int m = 0; same && m < static_cast<int>(c.cubes.size()); m++)
+    same = sameCubes(c.cubes[static_cast<size_t>(m)], byMat[m]);
+  if (!same) {
+    // A frame unlike the last one (the camera gliding, a door opening) is drawn straight:
+    // the layers would cost more than they save if the next frame changes again.
+    c.cam = cam;
+    c.colourGen = env.colourGen;
+    for (size_t m = 0; m < c.cubes.size(); m++) c.cubes[m] = byMat[m];
+    c.seen = true;
+    c.drawn = false;
+    return;
+  }
+  if (!c.drawn) {
+    BeginTextureMode(c.target);
+    rlActiveDrawBuffers(2);
+    ClearBackground(BLANK);
+    BeginMode3D(cam);
+    env.layDepth(st.depthFirst);
+    // Each layer takes the values as they are: the surface layer's w is no opacity.
+    rlDisableColorBlend();
+    for (int m : {envWall, envFloor, envRubble, envMoss}) {
+      if (byMat[m].empty()) continue;
+      env.setLayerMat(m);
+      for (const envCube& q : byMat[m]) env.cube(q.pos, q.size, q.tint);
+    }
+    EndShaderMode();
+    rlEnableColorBlend();
+    EndMode3D();
+    EndTextureMode();
+    c.drawn = true;
+    c.layerDraws++;
+  }
+  c.lava = byMat[envLava];
+  c.faded = st.batches.faded;
+  c.ready = true;
+}
+
+void drawCachedStone(stoneCache& c, envShader& env) {
+  c.ready = false;
+  env.relight(c.target.texture, c.surface, c.target.depth);
+  if (c.lava.empty()) return;
+  env.begin();
+  env.setMat(envLava);
+  for (const envCube& q : c.lava) env.cube(q.pos, q.size, q.tint);
+  env.end();
+}
+
+}  // namespace vorn::native

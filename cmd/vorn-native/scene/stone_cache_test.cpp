@@ -1,0 +1,206 @@
+#include "scene/stone_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/fov.h"
+#include "game/state.h"
+#include "gfx_testing.h"
+#include "models/catalogue.h"
+#include "part_gl_fixture.h"
+#include "scene/dungeon_draw.h"
+#include "scene/scene_pass.h"
+#include "views_testing.h"
+
+namespace vorn::native {
+namespace {
+
+using testing::levelState;
+
+// Every material of stone, a rat and the player, a torch, and (with builtWalls) a room, so
+// that the walls are dressed blocks rather than cave rock.
+game::GameState stoneHall(bool builtWalls) {
+  game::GameState gs = levelState({
+      "##########",
+      "#..;;.\"\".#",
+      "#.r..~~..#",
+      "#...@....#",
+      "##########",
+  });
+  game::Level& lvl = gs.CurrentLevel;
+  if (builtWalls) lvl.Rooms.push_back(game::Room{1, 1, 8, 3});
+  lvl.Torches.push_back({4, 0});
+  game::updateFOV(gs);
+  return gs;
+}
+
+class StoneCacheGlTest : public testing::PartGlTest {
+ protected:
+  envShader env;
+  stoneCache cache;
+  std::vector<game::Position> navPath;
+  const models::ModelMap& mons = models::Monsters();
+  const models::ModelMap& feats = models::Features();
+
+  void SetUp() override {
+    PartGlTest::SetUp();
+    env = loadEnvShader();
+    ASSERT_NE(env.sh.id, 0u);
+    firstPerson = false;
+  }
+  void TearDown() override {
+    firstPerson = false;
+    cache.unload();
+    env.unload();
+    PartGlTest::TearDown();
+  }
+
+  sceneFrame frame(game::GameState& gs, anim& an, Camera3D c, bool toon, viewMode view,
+                   stoneCache* stone) {
+    return sceneFrame{.cam = c,
+                      .r = r,
+                      .env = env,
+                      .toon = toon,
+                      .view = view,
+                      .now = GetTime(),
+                      .lvl = gs.CurrentLevel,
+                      .gs = gs,
+                      .an = an,
+                      .feats = feats,
+                      .monModels = mons,
+                      .navPath = navPath,
+                      .stone = stone};
+  }
+
+  // One whole frame, readied first as the frame loop does; the picture before it is shown.
+  gfxtest::Picture draw(const sceneFrame& f) {
+    prepareSceneStone(f, width, height);
+    BeginDrawing();
+    drawing = true;
+    drawScene(f);
+    gfxtest::Picture p = gfxtest::windowPicture();
+    finish();
+    return p;
+  }
+};
+
+struct pictureDiff {
+  int off = 0;          // pixels with a channel more than 2 apart
+  double mean = 0;      // per channel
+  int stonePixels = 0;  // pixels of the first picture that are not the clear colour
+};
+
+pictureDiff compare(const gfxtest::Picture& a, const gfxtest::Picture& b) {
+  pictureDiff d;
+  long long sum = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i++) {
+    const Color p = a.pixels[i], q = b.pixels[i];
+    int worst = 0;
+    for (int k : {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) {
+      worst = std::max(worst, k);
+      sum += k;
+    }
+    if (worst > 2) d.off++;
+    const Color c = sceneClearColor;
+    if (p.r != c.r || p.g != c.g || p.b != c.b) d.stonePixels++;
+  }
+  d.mean = double(sum) / (3.0 * double(std::max<size_t>(a.pixels.size(), 1)));
+  return d;
+}
+
+TEST_F(StoneCacheGlTest, RelitStoneLooksAsTheStoneDrawnStraight) {
+  struct tc {
+    const char* name;
+    bool builtWalls;
+    bool toon;
+    bool first;
+  } cases[] = {
+      {"overhead, dressed walls", true, false, false},
+      {"overhead, cel, dressed walls", true, true, false},
+      {"overhead, cave rock", false, false, false},
+      {"first person, cel", true, true, true},
+  };
+  for (const tc& c : cases) {
+    SCOPED_TRACE(c.name);
+    firstPerson = c.first;
+    game::GameState gs = stoneHall(c.builtWalls);
+    anim an = newAnim(gs);
+    const Camera3D overhead{{4.5f, 10, 3.5f}, {4.5f, 0, 2.5f}, {0, 1, 0}, 8, CAMERA_ORTHOGRAPHIC};
+    const Camera3D eye{{4.5f, 1.1f, 3.5f}, {4.5f, 0.9f, 0.5f}, {0, 1, 0}, 70, CAMERA_PERSPECTIVE};
+    const Camera3D cam = c.first ? eye : overhead;
+    const viewMode view = c.first ? viewCrawler : viewTopDown;
+
+    const gfxtest::Picture straight = draw(frame(gs, an, cam, c.toon, view, nullptr));
+    stoneCache fresh;
+    std::swap(cache, fresh);
+    draw(frame(gs, an, cam, c.toon, view, &cache));  // the first frame is drawn straight
+    EXPECT_EQ(cache.layerDraws, 0);
+    const gfxtest::Picture relit = draw(frame(gs, an, cam, c.toon, view, &cache));
+    EXPECT_EQ(cache.layerDraws, 1);
+
+    const pictureDiff d = compare(straight, relit);
+    EXPECT_GT(d.stonePixels, width * height / 2) << "the stone fills most of the picture";
+    // The layers keep the colour as half floats: a level off here and there, and no more than
+    // the odd pixel further.
+    EXPECT_LE(d.off, width * height / 1000);
+    EXPECT_LT(d.mean, 0.05);
+    cache.unload();
+    std::swap(cache, fresh);
+  }
+}
+
+TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
+  game::GameState gs = stoneHall(true);
+  anim an = newAnim(gs);
+  Camera3D cam{{4.5f, 10, 3.5f}, {4.5f, 0, 2.5f}, {0, 1, 0}, 8, CAMERA_ORTHOGRAPHIC};
+  bool toon = false;
+  auto ready = [&] {
+    prepareSceneStone(frame(gs, an, cam, toon, viewTopDown, &cache), width, height);
+    return cache.ready;
+  };
+  ASSERT_FALSE(ready()) << "a first frame is drawn straight";
+  ASSERT_TRUE(ready());
+  ASSERT_EQ(cache.layerDraws, 1);
+
+  struct change {
+    const char* what;
+    std::function<void()> apply;
+    bool redraw;
+  } changes[] = {
+      {"the clock (torch flicker, idle motion)", [&] { gfxtest::advance(0.5); }, false},
+      {"a creature moves", [&] { gs.CurrentLevel.Monsters[0].Position.X++; }, false},
+      {"the camera moves", [&] { cam.position.x += 0.01f; }, true},
+      {"a cell's fog", [&] { gs.visible[1][1] = false; }, true},
+      {"the cel look", [&] { toon = true; }, true},
+      {"the texture parameters", [&] { env.setTexParams(DefaultTexParams()); }, true},
+  };
+  int64_t draws = cache.layerDraws;
+  for (const change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    if (c.redraw) {
+      EXPECT_FALSE(ready()) << "the frame the stone changes is drawn straight";
+      EXPECT_TRUE(ready());
+      draws++;
+    } else {
+      EXPECT_TRUE(ready());
+      EXPECT_TRUE(ready());
+    }
+    EXPECT_EQ(cache.layerDraws, draws);
+  }
+
+  // A frame that moves every time is always drawn straight and never draws the layers.
+  for (int i = 0; i < 4; i++) {
+    cam.position.z += (i % 2 == 0 ? 0.05f : -0.05f);
+    EXPECT_FALSE(ready()) << i;
+  }
+  EXPECT_EQ(cache.layerDraws, draws);
+}
+
+}  // namespace
+}  // namespace vorn::native
