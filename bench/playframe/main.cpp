@@ -3,7 +3,8 @@
 // depth 8 (a cavern) and depth 12 (a deep cavern), the level explored end to end and
 // all of it in view, at 1100x760 and 1920x1080. Run under a display big enough for the larger
 // window:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/playframe/playframe [timed frames]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/playframe/playframe [timed frames] [WxH]
+// Given a window size WxH, only that size is timed.
 // Each case is timed twice: standing still (nothing moves but the idle motions and the torch
 // flicker, as when the player waits or reads), and moving (the displayed player shifts a
 // little every frame, so the light and the camera follow, as during a step's glide). Prints
@@ -102,8 +103,10 @@ int main(int argc, char** argv) {
               "still p90", "moving median", "moving p90");
 
   const std::pair<int, int> sizes[] = {{1100, 760}, {1920, 1080}};
+  const std::string only = argc > 2 ? argv[2] : "";
   bool printedRenderer = false;
   for (const auto& [w, h] : sizes) {
+    if (!only.empty() && only != std::to_string(w) + "x" + std::to_string(h)) continue;
     // The loop opens its own window only when none is open, so this one sets the size.
     InitWindow(w, h, "play frame bench");
     std::unique_ptr<gameLoop> lp = startGame(0, false);
