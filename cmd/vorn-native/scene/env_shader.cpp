@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace vorn::native {
@@ -441,27 +442,52 @@ void main() {
 }
 )";
 
-// Each pixel the layers hold is lit as the stone drawn straight would be, and given the depth
-// the stone had.
+// The stone the layers hold at pixel p: its world position, its face and its fog; false where
+// no stone lies.
+const char* const envSurfaceDecode = R"(
+uniform sampler2D stoneWorldLayer;
+
+bool stoneSurface(ivec2 p, out vec3 world, out vec3 normal, out float fog) {
+  vec4 at = texelFetch(stoneWorldLayer, p, 0);
+  world = at.xyz;
+  float code = floor((at.w - 1.0) * 0.5);
+  fog = at.w - 1.0 - 2.0 * code;
+  float axis = floor(code * 0.5);
+  float facing = code - 2.0 * axis > 0.5 ? -1.0 : 1.0;
+  normal = axis == 0.0 ? vec3(facing, 0.0, 0.0)
+                       : (axis == 1.0 ? vec3(0.0, facing, 0.0) : vec3(0.0, 0.0, facing));
+  return at.w >= 0.5;
+}
+)";
+
+// The key light of each stone pixel, with its shadow: it changes only when the light, the
+// shadow map or the stone does.
+const char* const envShadeMain = R"(
+out vec4 finalColor;
+
+void main() {
+  vec3 world, normal;
+  float fog;
+  if (!stoneSurface(ivec2(gl_FragCoord.xy), world, normal, fog)) discard;
+  finalColor = vec4(keyLit(world, normal, toon > 0.5), 0.0, 0.0, 1.0);
+}
+)";
+
+// Each pixel the layers hold is lit as the stone drawn straight would be, from its kept key
+// light and this frame's torches, and given the depth the stone had.
 const char* const envRelightMain = R"(
 uniform sampler2D stoneColorLayer;
-uniform sampler2D stoneWorldLayer;
+uniform sampler2D stoneLightLayer;
 uniform sampler2D stoneDepthLayer;
 out vec4 finalColor;
 
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
-  vec4 at = texelFetch(stoneWorldLayer, p, 0);
-  if (at.w < 0.5) discard;
+  vec3 world, normal;
+  float fog;
+  if (!stoneSurface(p, world, normal, fog)) discard;
   vec4 col = texelFetch(stoneColorLayer, p, 0);
-  float code = floor((at.w - 1.0) * 0.5);
-  float fog = at.w - 1.0 - 2.0 * code;
-  float axis = floor(code * 0.5);
-  float facing = code - 2.0 * axis > 0.5 ? -1.0 : 1.0;
-  vec3 normal = axis == 0.0 ? vec3(facing, 0.0, 0.0)
-                            : (axis == 1.0 ? vec3(0.0, facing, 0.0) : vec3(0.0, 0.0, facing));
-  vec3 world = at.xyz;
-  float lit = keyLit(world, normal, toon > 0.5);
+  float lit = texelFetch(stoneLightLayer, p, 0).r;
   finalColor = vec4(col.rgb * lit * fog + col.rgb * envTorchLight(world, normal), col.a);
   gl_FragDepth = texelFetch(stoneDepthLayer, p, 0).r;
 }
@@ -469,7 +495,10 @@ void main() {
 
 const std::string envFragmentShader = std::string(envFragmentCommon) + envForwardMain;
 const std::string envLayersShader = std::string(envFragmentCommon) + envLayersMain;
-const std::string envRelightShader = std::string(envFragmentCommon) + envRelightMain;
+const std::string envShadeShader =
+    std::string(envFragmentCommon) + envSurfaceDecode + envShadeMain;
+const std::string envRelightShader =
+    std::string(envFragmentCommon) + envSurfaceDecode + envRelightMain;
 
 // Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel, in
 // either layer of a two-layer target.
@@ -540,6 +569,7 @@ float crackDensityOf(int64_t depth) {
 }
 
 void envShader::setLighting(bool firstPerson) {
+  if (firstPerson != dark) lightGen++;
   dark = firstPerson;
   setFloat(sh, locKeyLight, firstPerson ? 0.0f : 1.0f);
   setFloat(sh, locAmb, firstPerson ? 0.18f : 0.5f);
@@ -569,7 +599,10 @@ void envShader::setTorches(std::span<const float> flat, std::span<const float> f
   setFloat(sh, locTorchRadius, envTorchRadius);
 }
 
-void envShader::setShadow(Matrix lightVP, Texture2D shadowMap) {
+void envShader::setShadow(Matrix lightVP, Texture2D shadowMap, bool redrawn) {
+  if (redrawn || shadowMap.id != shadowTex.id || std::memcmp(&lightVP, &shadowVP, sizeof lightVP) != 0)
+    lightGen++;
+  shadowVP = lightVP;
   SetShaderValueMatrix(sh, locLightVP, lightVP);
   setFloat(sh, locShadowsOn, 1.0f);
   shadowTex = shadowMap;
@@ -646,18 +679,32 @@ void envShader::setLayerMat(int m) {
   BeginShaderMode(layerSh[b]);
 }
 
-void envShader::relight(Texture2D colour, Texture2D surface, Texture2D depth) {
+void envShader::shade(Texture2D surface) {
   if (sh.id == 0) return;
-  Shader& v = dark ? relightDarkSh : relightSh;
+  Shader& v = dark ? shadeDarkSh : shadeSh;
   if (v.id == 0) {
-    std::string fs = dark ? fixUniform(envRelightShader, "keyLight", 0) : envRelightShader;
+    std::string fs = dark ? fixUniform(envShadeShader, "keyLight", 0) : envShadeShader;
     v = LoadShaderFromMemory(envRelightVertexShader, fs.c_str());
     MirrorShaderUniforms(sh, v);
   }
   BeginShaderMode(v);
   if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneWorldLayer"), surface);
+  DrawCubeV({0, 0, 0}, {2, 2, 2}, WHITE);
+  EndShaderMode();
+}
+
+void envShader::relight(Texture2D colour, Texture2D surface, Texture2D light, Texture2D depth) {
+  if (sh.id == 0) return;
+  if (relightSh.id == 0) {
+    relightSh = LoadShaderFromMemory(envRelightVertexShader, envRelightShader.c_str());
+    MirrorShaderUniforms(sh, relightSh);
+  }
+  const Shader& v = relightSh;
+  BeginShaderMode(v);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneColorLayer"), colour);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneWorldLayer"), surface);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneLightLayer"), light);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneDepthLayer"), depth);
   DrawCubeV({0, 0, 0}, {2, 2, 2}, WHITE);
   EndShaderMode();
@@ -683,7 +730,7 @@ void envShader::unload() {
     if (v.id != 0) UnloadShader(v);
     v = Shader{};
   }
-  for (Shader* v : {&relightSh, &relightDarkSh}) {
+  for (Shader* v : {&shadeSh, &shadeDarkSh, &relightSh}) {
     if (v->id != 0) UnloadShader(*v);
     *v = Shader{};
   }

@@ -33,18 +33,23 @@ bool makeLayers(stoneCache& c, int w, int h) {
   const unsigned int surface =
       rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
   const unsigned int depth = rlLoadTextureDepth(w, h, false);
+  const unsigned int lightFbo = rlLoadFramebuffer();
+  const unsigned int light = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16, 1);
+  c.lightTarget.id = lightFbo;
+  c.lightTarget.texture = {light, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16};
   c.target.id = fbo;
   c.target.texture = {colour, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16};
   c.target.depth = {depth, w, h, 1, 0};
   c.surface = {surface, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32};
-  if (fbo == 0 || colour == 0 || surface == 0 || depth == 0) {
+  if (fbo == 0 || colour == 0 || surface == 0 || depth == 0 || lightFbo == 0 || light == 0) {
     c.unload();
     return false;
   }
   rlFramebufferAttach(fbo, colour, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
   rlFramebufferAttach(fbo, surface, RL_ATTACHMENT_COLOR_CHANNEL1, RL_ATTACHMENT_TEXTURE2D, 0);
   rlFramebufferAttach(fbo, depth, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
-  if (!rlFramebufferComplete(fbo)) {
+  rlFramebufferAttach(lightFbo, light, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+  if (!rlFramebufferComplete(fbo) || !rlFramebufferComplete(lightFbo)) {
     c.unload();
     return false;
   }
@@ -60,11 +65,15 @@ void stoneCache::unload() {
   rlUnloadTexture(target.texture.id);
   rlUnloadTexture(target.depth.id);
   rlUnloadTexture(surface.id);
+  if (lightTarget.id != 0) rlUnloadFramebuffer(lightTarget.id);
+  rlUnloadTexture(lightTarget.texture.id);
   target = {};
   surface = {};
+  lightTarget = {};
   targetW = targetH = 0;
   seen = false;
   drawn = false;
+  shaded = false;
   ready = false;
 }
 
@@ -106,7 +115,19 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const ston
     EndMode3D();
     EndTextureMode();
     c.drawn = true;
+    c.shaded = false;
     c.layerDraws++;
+  }
+  if (!c.shaded || c.lightGen != env.lightGen) {
+    BeginTextureMode(c.lightTarget);
+    ClearBackground(BLANK);
+    BeginMode3D(cam);
+    env.shade(c.surface);
+    EndMode3D();
+    EndTextureMode();
+    c.lightGen = env.lightGen;
+    c.shaded = true;
+    c.shadings++;
   }
   c.lava = byMat[envLava];
   c.faded = st.batches.faded;
@@ -115,7 +136,7 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const ston
 
 void drawCachedStone(stoneCache& c, envShader& env) {
   c.ready = false;
-  env.relight(c.target.texture, c.surface, c.target.depth);
+  env.relight(c.target.texture, c.surface, c.lightTarget.texture, c.target.depth);
   if (c.lava.empty()) return;
   env.begin();
   env.setMat(envLava);

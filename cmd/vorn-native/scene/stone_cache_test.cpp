@@ -15,6 +15,7 @@
 #include "part_gl_fixture.h"
 #include "scene/dungeon_draw.h"
 #include "scene/scene_pass.h"
+#include "scene/shadow_mapper.h"
 #include "views_testing.h"
 
 namespace vorn::native {
@@ -56,8 +57,23 @@ class StoneCacheGlTest : public testing::PartGlTest {
   void TearDown() override {
     firstPerson = false;
     cache.unload();
+    if (sm.rt.id != 0) sm.unload();
     env.unload();
     PartGlTest::TearDown();
+  }
+
+  // The key light's shadow map of the hall's walls and figures, given to both shaders.
+  shadowMapper sm;
+  void castShadows(game::GameState& gs, anim& an) {
+    if (sm.rt.id == 0) sm = newShadowMapper();
+    sm.aim({an.playerX, 0, an.playerY}, {-0.28f, 0.92f, 0.19f}, 40);
+    sm.beginDepthPass();
+    r.useShader(sm.depthSh);
+    drawCasters(r, gs.CurrentLevel, gs, mons, an);
+    r.useShader(sh);
+    sm.endDepthPass();
+    r.setShadow(sm.lightVP, sm.rt.texture);
+    env.setShadow(sm.lightVP, sm.rt.texture);
   }
 
   sceneFrame frame(game::GameState& gs, anim& an, Camera3D c, bool toon, viewMode view,
@@ -130,6 +146,7 @@ TEST_F(StoneCacheGlTest, RelitStoneLooksAsTheStoneDrawnStraight) {
     firstPerson = c.first;
     game::GameState gs = stoneHall(c.builtWalls);
     anim an = newAnim(gs);
+    castShadows(gs, an);
     const Camera3D overhead{{4.5f, 10, 3.5f}, {4.5f, 0, 2.5f}, {0, 1, 0}, 8, CAMERA_ORTHOGRAPHIC};
     const Camera3D eye{{4.5f, 1.1f, 3.5f}, {4.5f, 0.9f, 0.5f}, {0, 1, 0}, 70, CAMERA_PERSPECTIVE};
     const Camera3D cam = c.first ? eye : overhead;
@@ -144,6 +161,12 @@ TEST_F(StoneCacheGlTest, RelitStoneLooksAsTheStoneDrawnStraight) {
     EXPECT_EQ(cache.layerDraws, 1);
 
     const pictureDiff d = compare(straight, relit);
+    // And once more after a new shadow map: the key light is worked out again.
+    castShadows(gs, an);
+    const pictureDiff again = compare(straight, draw(frame(gs, an, cam, c.toon, view, &cache)));
+    EXPECT_EQ(cache.layerDraws, 1);
+    EXPECT_EQ(cache.shadings, 2);
+    EXPECT_LE(again.off, width * height / 1000);
     EXPECT_GT(d.stonePixels, width * height / 2) << "the stone fills most of the picture";
     // The layers keep the colour as half floats: a level off here and there, and no more than
     // the odd pixel further.
@@ -171,15 +194,24 @@ TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
     const char* what;
     std::function<void()> apply;
     bool redraw;
+    bool shade = false;  // the key light worked out again, the layers kept
   } changes[] = {
       {"the clock (torch flicker, idle motion)", [&] { gfxtest::advance(0.5); }, false},
       {"a creature moves", [&] { gs.CurrentLevel.Monsters[0].Position.X++; }, false},
+      {"the shadow map kept", [&] { env.setShadow(env.shadowVP, env.shadowTex, false); }, false},
+      {"a shadow map drawn anew", [&] { env.setShadow(env.shadowVP, env.shadowTex, true); }, false,
+       true},
+      {"the light moved", [&] {
+         Matrix vp = env.shadowVP;
+         vp.m12 += 0.5f;
+         env.setShadow(vp, env.shadowTex, false);
+       }, false, true},
       {"the camera moves", [&] { cam.position.x += 0.01f; }, true},
       {"a cell's fog", [&] { gs.visible[1][1] = false; }, true},
       {"the cel look", [&] { toon = true; }, true},
       {"the texture parameters", [&] { env.setTexParams(DefaultTexParams()); }, true},
   };
-  int64_t draws = cache.layerDraws;
+  int64_t draws = cache.layerDraws, shadings = cache.shadings;
   for (const change& c : changes) {
     SCOPED_TRACE(c.what);
     c.apply();
@@ -191,7 +223,9 @@ TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
       EXPECT_TRUE(ready());
       EXPECT_TRUE(ready());
     }
+    if (c.redraw || c.shade) shadings++;
     EXPECT_EQ(cache.layerDraws, draws);
+    EXPECT_EQ(cache.shadings, shadings);
   }
 
   // A frame that moves every time is always drawn straight and never draws the layers.

@@ -262,7 +262,7 @@ void shadowPass(gameLoop& lp) {
     lp.shadowKept = true;
   }
   lp.r.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
-  lp.env.setShadow(lp.sm.lightVP, lp.sm.rt.texture);
+  lp.env.setShadow(lp.sm.lightVP, lp.sm.rt.texture, !kept);
 }
 
 sceneFrame frameOf(gameLoop& lp) {

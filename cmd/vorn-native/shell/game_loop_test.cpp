@@ -201,6 +201,25 @@ TEST_F(GameLoopGL, TheShadowMapIsKeptWhileNothingMovesAndDrawnAgainAfterAStep) {
   EXPECT_FALSE(blank()) << "a step left the map as it was";
 }
 
+// Standing still, the stone's colour is drawn once and only relit, and its key light worked
+// out once; while a step glides the stone is drawn straight, and once it rests, kept again.
+TEST_F(GameLoopGL, StandingStillTheStoneIsOnlyRelit) {
+  enterPlay();
+  for (int i = 0; i < 4; i++) frame();
+  ASSERT_TRUE(lp->stone.ready || lp->stone.drawn) << "the layers are in use";
+  const int64_t draws = lp->stone.layerDraws, shadings = lp->stone.shadings;
+  for (int i = 0; i < 10; i++) frame();
+  EXPECT_EQ(lp->stone.layerDraws, draws) << "standing still drew the stone again";
+  EXPECT_EQ(lp->stone.shadings, shadings) << "standing still worked out the key light again";
+
+  frame([] { stroke(KEY_L, 'l'); });
+  frame([] { gfxtest::releaseKey(KEY_L); });
+  EXPECT_FALSE(lp->stone.drawn) << "a gliding frame is drawn straight";
+  for (int i = 0; i < 60; i++) frame();
+  EXPECT_EQ(lp->stone.layerDraws, draws + 1);
+  EXPECT_EQ(lp->stone.shadings, shadings + 1);
+}
+
 TEST_F(GameLoopGL, AHeldMovementKeyStepsAtOnceThenEvery014Seconds) {
   enterPlay();
   const int64_t x = px();

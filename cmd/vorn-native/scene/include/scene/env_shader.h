@@ -79,15 +79,20 @@ struct envShader {
   // the costly stone shading to run once per visible pixel.
   Shader depthOnly{};
   // For the stone kept between frames (stoneCache): per material a build that writes the
-  // stone's unlit colour and its surface into two layers, and the pass that lights those
-  // layers into the target (with its twin for the dark first-person light). Each made when
-  // first needed.
+  // stone's unlit colour and its surface into two layers, the pass that works out the key
+  // light of those pixels (with its twin for the dark first-person light), and the pass that
+  // lights them into the target. Each made when first needed.
   std::array<Shader, 6> layerSh{};
+  Shader shadeSh{};
+  Shader shadeDarkSh{};
   Shader relightSh{};
-  Shader relightDarkSh{};
   // Goes up whenever a setting changes the stone's unlit colour: the texture parameters, the
   // depth, the cel or retro look, the cave walls.
   uint64_t colourGen = 0;
+  // Goes up whenever the key light on the stone may change: a shadow map drawn anew or moved,
+  // the first-person light switched.
+  uint64_t lightGen = 0;
+  Matrix shadowVP{};
 
   // First person: no key light and a dim ambient; otherwise the lit overhead look.
   void setLighting(bool firstPerson);
@@ -95,7 +100,9 @@ struct envShader {
   // flat: eight positions (24 floats), flick: eight factors, count: the slots in use. Slots
   // past count light nothing whatever they hold.
   void setTorches(std::span<const float> flat, std::span<const float> flick, int64_t count);
-  void setShadow(Matrix lightVP, Texture2D shadowMap);
+  // redrawn: whether the map was drawn since the last call (a kept map with the same
+  // lightVP keeps lightGen).
+  void setShadow(Matrix lightVP, Texture2D shadowMap, bool redrawn = true);
   // The depth's colour band and crack density.
   void setDepth(int64_t depth);
   void setTime(double t);
@@ -115,10 +122,13 @@ struct envShader {
   // Instead of setMat, into a target with two colour layers and blending off: material m's
   // cubes write their unlit colour and surface. Not for lava, which changes every frame.
   void setLayerMat(int m);
-  // Inside 3D mode: lights the pixels the layers hold with the current light, shadow and
-  // torches, as the stone drawn straight would be lit, and gives them the depth the layers'
-  // depth holds. Pixels the layers do not hold are left as they are.
-  void relight(Texture2D colour, Texture2D surface, Texture2D depth);
+  // Inside 3D mode, into a target the size of the layers: the key light and shadow of each
+  // pixel the surface layer holds, in red.
+  void shade(Texture2D surface);
+  // Inside 3D mode: lights the pixels the layers hold with their key light (from shade) and
+  // the current torches, as the stone drawn straight would be lit, and gives them the depth
+  // the layers' depth holds. Pixels the layers do not hold are left as they are.
+  void relight(Texture2D colour, Texture2D surface, Texture2D light, Texture2D depth);
   void unload();
 };
 

@@ -1,9 +1,10 @@
 // The stone's colour kept between frames. Everything the environment shader works out before
 // light (grain, dressed blocks, flagstones, cracks, moss) depends only on the camera, the
-// cubes and a few settings, and costs most of a frame; the light, the shadow map and the
-// torch flicker change every frame and cost little. So the unlit colour and the surface of
-// every stone pixel are drawn into two layers once the camera, the cubes and those settings
-// stay, and relit from the layers every frame while they do. Lava, which
+// cubes and a few settings, and costs most of a frame; the key light and its shadow change
+// only when the light or the shadow map does, the torch flicker every frame. So the unlit
+// colour and the surface of every stone pixel are drawn into two layers once the camera, the
+// cubes and those settings stay from one frame to the next, the key light into a third when
+// those or the light change, and each frame lights the layers with the torches. Lava, which
 // flows, and the faded front walls, which are translucent, are drawn straight each frame.
 #pragma once
 
@@ -23,6 +24,8 @@ struct stoneCache {
   // target.depth the depth; all of targetW x targetH.
   RenderTexture2D target{};
   Texture2D surface{};
+  // The key light and shadow of each of those pixels, in red.
+  RenderTexture2D lightTarget{};
   int targetW = 0;
   int targetH = 0;
   // What the last frame's stone was drawn from (seen), and whether the layers hold it (drawn).
@@ -31,8 +34,12 @@ struct stoneCache {
   Camera3D cam{};
   uint64_t colourGen = 0;
   std::array<std::vector<envCube>, 5> cubes;
-  // How many times the layers have been drawn.
+  // Whether the light layer holds the key light of the layers' stone under env's lightGen.
+  bool shaded = false;
+  uint64_t lightGen = 0;
+  // How many times the layers, and the light layer, have been drawn.
   int64_t layerDraws = 0;
+  int64_t shadings = 0;
 
   // This frame's part, set by prepareStone and taken by the scene: the layers are ready for
   // this frame, and what is still drawn straight.
@@ -46,7 +53,8 @@ struct stoneCache {
 // Readies the layers for a frame drawn with cam into a target of w x h pixels. The stone of a
 // frame is known by its camera, its cubes and env's colourGen. A frame whose stone differs
 // from the last frame's is left to be drawn straight (c.ready false); the second frame in a
-// row with the same stone draws the layers, and every further one only relights them. Call
+// row with the same stone draws the layers, and every further one only relights them (and
+// works out the key light again after env's lightGen has moved). Call
 // outside any texture mode, with env's settings for the frame already given. Leaves c.ready
 // false as well when the layers cannot be made.
 void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const stoneSet& st, int w,
