@@ -21,7 +21,7 @@ constexpr int keyCount = 512;
 constexpr int mouseButtonCount = 8;
 constexpr int queueCapacity = 16;
 constexpr int matrixStackDepth = 32;
-constexpr int batchTextureUnits = 4;  // units 1..4 for SetShaderValueTexture
+constexpr int batchTextureUnits = 8;  // units 1..8 for SetShaderValueTexture
 constexpr float nearPlane = 0.05f;
 constexpr float farPlane = 4000.0f;
 
@@ -95,7 +95,7 @@ struct Core {
   std::vector<Vertex> vertices;
   std::vector<DrawCall> calls;
   Shader batchShader{0, nullptr};
-  std::array<unsigned int, batchTextureUnits + 1> unitTexture{};  // [1..4] used
+  std::array<unsigned int, batchTextureUnits + 1> unitTexture{};  // [1..8] used
 
   // Matrices: projection and view as GL sees them; `transform` is the push-stack matrix
   // applied to vertices on the CPU.

@@ -199,6 +199,21 @@ float shadowFactor(vec3 world, float ndotl) {
   return lit / 9.0;
 }
 
+// How much torch i lights the surface at world facing n, before its colour and flicker: 0
+// beyond torchRadius and for slots past torchCount.
+float torchWeight(int i, vec3 world, vec3 n) {
+  if (i >= torchCount) return 0.0;
+  vec3 d = torchPos[i] - world;
+  float dist = length(d);
+  if (dist > torchRadius) return 0.0;
+  float k = 1.0 - dist / torchRadius;
+  float atten = k * k;
+  float ndl = dist > 0.0 ? max(dot(n, d / dist), 0.0) : 0.0;
+  return atten * (0.4 + 0.6 * ndl);
+}
+
+const vec3 torchColor = vec3(1.0, 0.62, 0.28);
+
 vec3 envTorchLight(vec3 world, vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < 8; i++) {
@@ -209,7 +224,7 @@ vec3 envTorchLight(vec3 world, vec3 n) {
     float k = 1.0 - dist / torchRadius;
     float atten = k * k;
     float ndl = dist > 0.0 ? max(dot(n, d / dist), 0.0) : 0.0;
-    sum += vec3(1.0, 0.62, 0.28) * atten * (0.4 + 0.6 * ndl) * torchFlick[i];
+    sum += torchColor * atten * (0.4 + 0.6 * ndl) * torchFlick[i];
   }
   return sum;
 }
@@ -460,35 +475,48 @@ bool stoneSurface(ivec2 p, out vec3 world, out vec3 normal, out float fog) {
 }
 )";
 
-// The key light of each stone pixel, with its shadow: it changes only when the light, the
-// shadow map or the stone does.
+// What lights each stone pixel, apart from the torch flicker: it changes only when the light,
+// the shadow map, the torches chosen or the stone do. Layer 0: the key light with its shadow
+// times the fog, then torches 0 to 2; layer 1: torches 3 to 6; layer 2: torch 7 (each
+// torch's weight without its colour and flicker) and 1 to mark the stone.
 const char* const envShadeMain = R"(
-out vec4 finalColor;
+layout(location = 0) out vec4 finalColor;
+layout(location = 1) out vec4 torchesMid;
+layout(location = 2) out vec4 torchesLast;
 
 void main() {
   vec3 world, normal;
   float fog;
   if (!stoneSurface(ivec2(gl_FragCoord.xy), world, normal, fog)) discard;
-  finalColor = vec4(keyLit(world, normal, toon > 0.5), 0.0, 0.0, 1.0);
+  float w[8];
+  for (int i = 0; i < 8; i++) w[i] = torchWeight(i, world, normal);
+  finalColor = vec4(keyLit(world, normal, toon > 0.5) * fog, w[0], w[1], w[2]);
+  torchesMid = vec4(w[3], w[4], w[5], w[6]);
+  torchesLast = vec4(w[7], 1.0, 0.0, 0.0);
 }
 )";
 
-// Each pixel the layers hold is lit as the stone drawn straight would be, from its kept key
-// light and this frame's torches, and given the depth the stone had.
+// Each pixel the layers hold is lit as the stone drawn straight would be, from its kept
+// light and this frame's torch flicker, and given the depth the stone had.
 const char* const envRelightMain = R"(
 uniform sampler2D stoneColorLayer;
 uniform sampler2D stoneLightLayer;
+uniform sampler2D stoneTorchLayer;
+uniform sampler2D stoneLastTorchLayer;
 uniform sampler2D stoneDepthLayer;
 out vec4 finalColor;
 
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
-  vec3 world, normal;
-  float fog;
-  if (!stoneSurface(p, world, normal, fog)) discard;
-  vec4 col = texelFetch(stoneColorLayer, p, 0);
-  float lit = texelFetch(stoneLightLayer, p, 0).r;
-  finalColor = vec4(col.rgb * lit * fog + col.rgb * envTorchLight(world, normal), col.a);
+  vec2 last = texelFetch(stoneLastTorchLayer, p, 0).rg;
+  if (last.g < 0.5) discard;
+  vec4 light = texelFetch(stoneLightLayer, p, 0);
+  vec4 mid = texelFetch(stoneTorchLayer, p, 0);
+  float torches = dot(light.gba, vec3(torchFlick[0], torchFlick[1], torchFlick[2])) +
+                  dot(mid, vec4(torchFlick[3], torchFlick[4], torchFlick[5], torchFlick[6])) +
+                  last.r * torchFlick[7];
+  vec3 col = texelFetch(stoneColorLayer, p, 0).rgb;
+  finalColor = vec4(col * light.r + col * (torchColor * torches), 1.0);
   gl_FragDepth = texelFetch(stoneDepthLayer, p, 0).r;
 }
 )";
@@ -497,8 +525,7 @@ const std::string envFragmentShader = std::string(envFragmentCommon) + envForwar
 const std::string envLayersShader = std::string(envFragmentCommon) + envLayersMain;
 const std::string envShadeShader =
     std::string(envFragmentCommon) + envSurfaceDecode + envShadeMain;
-const std::string envRelightShader =
-    std::string(envFragmentCommon) + envSurfaceDecode + envRelightMain;
+const std::string envRelightShader = std::string(envFragmentCommon) + envRelightMain;
 
 // Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel, in
 // either layer of a two-layer target.
@@ -593,6 +620,9 @@ void envShader::setTorches(std::span<const float> flat, std::span<const float> f
   std::copy_n(flat.begin(), std::min(flat.size(), pos.size()), pos.begin());
   std::copy_n(flick.begin(), std::min(flick.size(), fl.size()), fl.begin());
   int n = static_cast<int>(std::clamp<int64_t>(count, 0, envMaxTorches));
+  if (n != torchesSet || pos != torchPosSet) lightGen++;
+  torchesSet = n;
+  torchPosSet = pos;
   SetShaderValue(sh, locTorchCount, &n, SHADER_UNIFORM_INT);
   SetShaderValueV(sh, locTorchPos, pos.data(), SHADER_UNIFORM_VEC3, envMaxTorches);
   SetShaderValueV(sh, locTorchFlick, fl.data(), SHADER_UNIFORM_FLOAT, envMaxTorches);
@@ -694,7 +724,7 @@ void envShader::shade(Texture2D surface) {
   EndShaderMode();
 }
 
-void envShader::relight(Texture2D colour, Texture2D surface, Texture2D light, Texture2D depth) {
+void envShader::relight(Texture2D colour, std::span<const Texture2D, 3> light, Texture2D depth) {
   if (sh.id == 0) return;
   if (relightSh.id == 0) {
     relightSh = LoadShaderFromMemory(envRelightVertexShader, envRelightShader.c_str());
@@ -703,8 +733,9 @@ void envShader::relight(Texture2D colour, Texture2D surface, Texture2D light, Te
   const Shader& v = relightSh;
   BeginShaderMode(v);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneColorLayer"), colour);
-  SetShaderValueTexture(v, GetShaderLocation(v, "stoneWorldLayer"), surface);
-  SetShaderValueTexture(v, GetShaderLocation(v, "stoneLightLayer"), light);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneLightLayer"), light[0]);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneTorchLayer"), light[1]);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneLastTorchLayer"), light[2]);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneDepthLayer"), depth);
   DrawCubeV({0, 0, 0}, {2, 2, 2}, WHITE);
   EndShaderMode();

@@ -78,6 +78,8 @@ void setStoneShading(envShader& env, const sceneFrame& f) {
 void prepareSceneStone(const sceneFrame& f, int w, int h) {
   if (f.stone == nullptr) return;
   setStoneShading(f.env, f);
+  // The light layers are worked out for this frame's torches.
+  setSceneTorches(f.r, f.env, f.lvl, f.an, f.now);
   const game::Position pc = f.gs.Player.Position;
   prepareStone(*f.stone, f.env, f.cam,
                stoneOf(f.lvl, f.gs.visible, pc.X, pc.Y, viewVolumeOf(f.cam, sceneAspect())), w, h);

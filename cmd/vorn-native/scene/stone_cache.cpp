@@ -34,21 +34,29 @@ bool makeLayers(stoneCache& c, int w, int h) {
       rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
   const unsigned int depth = rlLoadTextureDepth(w, h, false);
   const unsigned int lightFbo = rlLoadFramebuffer();
-  const unsigned int light = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16, 1);
+  bool lightMade = lightFbo != 0;
+  for (Texture2D& t : c.light) {
+    t = {rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16, 1), w, h, 1,
+         PIXELFORMAT_UNCOMPRESSED_R16G16B16A16};
+    lightMade = lightMade && t.id != 0;
+  }
   c.lightTarget.id = lightFbo;
-  c.lightTarget.texture = {light, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16};
+  c.lightTarget.texture = c.light[0];
   c.target.id = fbo;
   c.target.texture = {colour, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16};
   c.target.depth = {depth, w, h, 1, 0};
   c.surface = {surface, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32};
-  if (fbo == 0 || colour == 0 || surface == 0 || depth == 0 || lightFbo == 0 || light == 0) {
+  if (fbo == 0 || colour == 0 || surface == 0 || depth == 0 || !lightMade) {
     c.unload();
     return false;
   }
   rlFramebufferAttach(fbo, colour, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
   rlFramebufferAttach(fbo, surface, RL_ATTACHMENT_COLOR_CHANNEL1, RL_ATTACHMENT_TEXTURE2D, 0);
   rlFramebufferAttach(fbo, depth, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
-  rlFramebufferAttach(lightFbo, light, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+  for (int k = 0; k < 3; k++) {
+    rlFramebufferAttach(lightFbo, c.light[size_t(k)].id, RL_ATTACHMENT_COLOR_CHANNEL0 + k,
+                        RL_ATTACHMENT_TEXTURE2D, 0);
+  }
   if (!rlFramebufferComplete(fbo) || !rlFramebufferComplete(lightFbo)) {
     c.unload();
     return false;
@@ -66,7 +74,10 @@ void stoneCache::unload() {
   rlUnloadTexture(target.depth.id);
   rlUnloadTexture(surface.id);
   if (lightTarget.id != 0) rlUnloadFramebuffer(lightTarget.id);
-  rlUnloadTexture(lightTarget.texture.id);
+  for (Texture2D& t : light) {
+    rlUnloadTexture(t.id);
+    t = {};
+  }
   target = {};
   surface = {};
   lightTarget = {};
@@ -120,9 +131,12 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const ston
   }
   if (!c.shaded || c.lightGen != env.lightGen) {
     BeginTextureMode(c.lightTarget);
+    rlActiveDrawBuffers(3);
     ClearBackground(BLANK);
     BeginMode3D(cam);
+    rlDisableColorBlend();
     env.shade(c.surface);
+    rlEnableColorBlend();
     EndMode3D();
     EndTextureMode();
     c.lightGen = env.lightGen;
@@ -136,7 +150,7 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const ston
 
 void drawCachedStone(stoneCache& c, envShader& env) {
   c.ready = false;
-  env.relight(c.target.texture, c.surface, c.lightTarget.texture, c.target.depth);
+  env.relight(c.target.texture, c.light, c.target.depth);
   if (c.lava.empty()) return;
   env.begin();
   env.setMat(envLava);

@@ -206,6 +206,7 @@ TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
          vp.m12 += 0.5f;
          env.setShadow(vp, env.shadowTex, false);
        }, false, true},
+      {"another torch lights the stone", [&] { gs.CurrentLevel.Torches[0].X = 6; }, false, true},
       {"the camera moves", [&] { cam.position.x += 0.01f; }, true},
       {"a cell's fog", [&] { gs.visible[1][1] = false; }, true},
       {"the cel look", [&] { toon = true; }, true},

@@ -89,10 +89,12 @@ struct envShader {
   // Goes up whenever a setting changes the stone's unlit colour: the texture parameters, the
   // depth, the cel or retro look, the cave walls.
   uint64_t colourGen = 0;
-  // Goes up whenever the key light on the stone may change: a shadow map drawn anew or moved,
-  // the first-person light switched.
+  // Goes up whenever the light on the stone may change other than by the torch flicker: a
+  // shadow map drawn anew or moved, the first-person light switched, other torches chosen.
   uint64_t lightGen = 0;
   Matrix shadowVP{};
+  int torchesSet = -1;
+  std::array<float, 3 * envMaxTorches> torchPosSet{};
 
   // First person: no key light and a dim ambient; otherwise the lit overhead look.
   void setLighting(bool firstPerson);
@@ -122,13 +124,15 @@ struct envShader {
   // Instead of setMat, into a target with two colour layers and blending off: material m's
   // cubes write their unlit colour and surface. Not for lava, which changes every frame.
   void setLayerMat(int m);
-  // Inside 3D mode, into a target the size of the layers: the key light and shadow of each
-  // pixel the surface layer holds, in red.
+  // Inside 3D mode, into a target of three layers the size of the stone's: for each pixel the
+  // surface layer holds, its key light and shadow times its fog, and how much each of the
+  // current torches lights it before flicker. Pixels without stone are left as they are.
+  // Blending must be off.
   void shade(Texture2D surface);
-  // Inside 3D mode: lights the pixels the layers hold with their key light (from shade) and
-  // the current torches, as the stone drawn straight would be lit, and gives them the depth
-  // the layers' depth holds. Pixels the layers do not hold are left as they are.
-  void relight(Texture2D colour, Texture2D surface, Texture2D light, Texture2D depth);
+  // Inside 3D mode: lights the pixels the layers hold from their light layers (from shade)
+  // and the current torch flicker, as the stone drawn straight would be lit, and gives them
+  // the depth the layers' depth holds. Pixels the layers do not hold are left as they are.
+  void relight(Texture2D colour, std::span<const Texture2D, 3> light, Texture2D depth);
   void unload();
 };
 

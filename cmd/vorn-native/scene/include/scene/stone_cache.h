@@ -1,11 +1,12 @@
 // The stone's colour kept between frames. Everything the environment shader works out before
 // light (grain, dressed blocks, flagstones, cracks, moss) depends only on the camera, the
-// cubes and a few settings, and costs most of a frame; the key light and its shadow change
-// only when the light or the shadow map does, the torch flicker every frame. So the unlit
-// colour and the surface of every stone pixel are drawn into two layers once the camera, the
-// cubes and those settings stay from one frame to the next, the key light into a third when
-// those or the light change, and each frame lights the layers with the torches. Lava, which
-// flows, and the faded front walls, which are translucent, are drawn straight each frame.
+// cubes and a few settings, and costs most of a frame; the key light, its shadow and where
+// the torches shine change only when the light, the shadow map or the torches chosen do, the
+// torch flicker every frame. So the unlit colour and the surface of every stone pixel are
+// drawn into two layers once the camera, the cubes and those settings stay from one frame to
+// the next, what lights each pixel into three more when those or the lights change, and each
+// frame only weighs the torches by their flicker. Lava, which flows, and the faded front
+// walls, which are translucent, are drawn straight each frame.
 #pragma once
 
 #include <array>
@@ -24,8 +25,9 @@ struct stoneCache {
   // target.depth the depth; all of targetW x targetH.
   RenderTexture2D target{};
   Texture2D surface{};
-  // The key light and shadow of each of those pixels, in red.
+  // What lights each of those pixels but the torch flicker (envShader::shade): three layers.
   RenderTexture2D lightTarget{};
+  std::array<Texture2D, 3> light{};
   int targetW = 0;
   int targetH = 0;
   // What the last frame's stone was drawn from (seen), and whether the layers hold it (drawn).
