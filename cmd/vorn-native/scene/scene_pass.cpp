@@ -114,9 +114,8 @@ void drawScene(const sceneFrame& f) {
   const game::Position pc = f.gs.Player.Position;
   const viewVolume seen = viewVolumeOf(f.cam, sceneAspect());
   std::vector<envCube> faded;
-  if (f.stone != nullptr && f.stone->ready) {
-    drawCachedStone(*f.stone, env);
-    faded = std::move(f.stone->faded);
+  if (f.stone != nullptr && f.stone->prepared) {
+    faded = drawPreparedStone(*f.stone, env);
     drawFeatures(r, lvl, f.feats, f.an, f.now, seen);
   } else {
     faded = drawDungeon(r, env, lvl, f.gs.visible, f.feats, pc.X, pc.Y, f.an, f.now, seen);

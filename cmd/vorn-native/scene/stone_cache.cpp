@@ -85,16 +85,19 @@ void stoneCache::unload() {
   seen = false;
   drawn = false;
   shaded = false;
+  prepared = false;
   ready = false;
 }
 
-void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const stoneSet& st, int w,
+void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet st, int w,
                   int h) {
+  c.frame = std::move(st);
+  c.prepared = true;
   c.ready = false;
   if (w <= 0 || h <= 0) return;
   if ((c.target.id == 0 || c.targetW != w || c.targetH != h) && !makeLayers(c, w, h)) return;
 
-  const auto& byMat = st.batches.byMat;
+  const auto& byMat = c.frame.batches.byMat;
   bool same = c.seen && sameCamera(c.cam, cam) && c.colourGen == env.colourGen;
   for (int m = 0; same && m < static_cast<int>(c.cubes.size()); m++)
     same = sameCubes(c.cubes[static_cast<size_t>(m)], byMat[m]);
@@ -113,7 +116,7 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const ston
     rlActiveDrawBuffers(2);
     ClearBackground(BLANK);
     BeginMode3D(cam);
-    env.layDepth(st.depthFirst);
+    env.layDepth(c.frame.depthFirst);
     // Each layer takes the values as they are: the surface layer's w is no opacity.
     rlDisableColorBlend();
     for (int m : {envWall, envFloor, envRubble, envMoss}) {
@@ -143,19 +146,25 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const ston
     c.shaded = true;
     c.shadings++;
   }
-  c.lava = byMat[envLava];
-  c.faded = st.batches.faded;
   c.ready = true;
 }
 
-void drawCachedStone(stoneCache& c, envShader& env) {
+std::vector<envCube> drawPreparedStone(stoneCache& c, envShader& env) {
+  if (c.ready) {
+    env.relight(c.target.texture, c.light, c.target.depth);
+    const std::vector<envCube>& lava = c.frame.batches.byMat[envLava];
+    if (!lava.empty()) {
+      env.begin();
+      env.setMat(envLava);
+      for (const envCube& q : lava) env.cube(q.pos, q.size, q.tint);
+      env.end();
+    }
+  } else {
+    drawStone(env, c.frame);
+  }
+  c.prepared = false;
   c.ready = false;
-  env.relight(c.target.texture, c.light, c.target.depth);
-  if (c.lava.empty()) return;
-  env.begin();
-  env.setMat(envLava);
-  for (const envCube& q : c.lava) env.cube(q.pos, q.size, q.tint);
-  env.end();
+  return std::move(c.frame.batches.faded);
 }
 
 }  // namespace vorn::native

@@ -43,11 +43,11 @@ struct stoneCache {
   int64_t layerDraws = 0;
   int64_t shadings = 0;
 
-  // This frame's part, set by prepareStone and taken by the scene: the layers are ready for
-  // this frame, and what is still drawn straight.
+  // This frame's part, set by prepareStone and taken by the scene: the frame's stone, and
+  // whether the layers are ready for it.
+  bool prepared = false;
   bool ready = false;
-  std::vector<envCube> lava;
-  std::vector<envCube> faded;
+  stoneSet frame;
 
   void unload();
 };
@@ -59,11 +59,12 @@ struct stoneCache {
 // works out the key light again after env's lightGen has moved). Call
 // outside any texture mode, with env's settings for the frame already given. Leaves c.ready
 // false as well when the layers cannot be made.
-void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, const stoneSet& st, int w,
+void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet st, int w,
                   int h);
 
-// Inside the frame's 3D mode: the relit stone, then the lava drawn straight. Takes the
-// frame's part (ready is false afterwards).
-void drawCachedStone(stoneCache& c, envShader& env);
+// Inside the frame's 3D mode, after prepareStone: the relit stone and the lava drawn
+// straight when the layers are ready, else the frame's stone drawn straight. Takes the
+// frame's part and returns its faded walls.
+std::vector<envCube> drawPreparedStone(stoneCache& c, envShader& env);
 
 }  // namespace vorn::native
