@@ -94,7 +94,8 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet s
   c.frame = std::move(st);
   c.prepared = true;
   c.ready = false;
-  if (w <= 0 || h <= 0) return;
+  // Without the shader there is nothing to keep: the stone is drawn straight, as plain cubes.
+  if (w <= 0 || h <= 0 || env.sh.id == 0) return;
   if ((c.target.id == 0 || c.targetW != w || c.targetH != h) && !makeLayers(c, w, h)) return;
 
   const auto& byMat = c.frame.batches.byMat;

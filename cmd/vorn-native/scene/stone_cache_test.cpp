@@ -182,8 +182,9 @@ TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
   anim an = newAnim(gs);
   Camera3D cam{{4.5f, 10, 3.5f}, {4.5f, 0, 2.5f}, {0, 1, 0}, 8, CAMERA_ORTHOGRAPHIC};
   bool toon = false;
+  int w = width, h = height;
   auto ready = [&] {
-    prepareSceneStone(frame(gs, an, cam, toon, viewTopDown, &cache), width, height);
+    prepareSceneStone(frame(gs, an, cam, toon, viewTopDown, &cache), w, h);
     return cache.ready;
   };
   ASSERT_FALSE(ready()) << "a first frame is drawn straight";
@@ -211,6 +212,7 @@ TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
       {"a cell's fog", [&] { gs.visible[1][1] = false; }, true},
       {"the cel look", [&] { toon = true; }, true},
       {"the texture parameters", [&] { env.setTexParams(DefaultTexParams()); }, true},
+      {"the target's size", [&] { w = width / 2; }, true},
   };
   int64_t draws = cache.layerDraws, shadings = cache.shadings;
   for (const change& c : changes) {
@@ -229,12 +231,21 @@ TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
     EXPECT_EQ(cache.shadings, shadings);
   }
 
+  EXPECT_EQ(cache.targetW, width / 2);
+
   // A frame that moves every time is always drawn straight and never draws the layers.
   for (int i = 0; i < 4; i++) {
     cam.position.z += (i % 2 == 0 ? 0.05f : -0.05f);
     EXPECT_FALSE(ready()) << i;
   }
   EXPECT_EQ(cache.layerDraws, draws);
+
+  // Without the shader the stone is never kept.
+  envShader none;
+  std::swap(env, none);
+  EXPECT_FALSE(ready());
+  EXPECT_FALSE(ready());
+  std::swap(env, none);
 }
 
 }  // namespace
