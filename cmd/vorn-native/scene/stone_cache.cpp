@@ -23,8 +23,8 @@ bool sameCubes(const std::vector<envCube>& a, const std::vector<envCube>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameCube);
 }
 
-// Two float RGBA layers and a depth texture of w x h; false, with nothing left made, when the
-// platform cannot give them.
+// The stone's layers (colour, surface, depth) and its three light layers, all w x h; false,
+// with nothing left made, when the platform cannot give them.
 bool makeLayers(stoneCache& c, int w, int h) {
   c.unload();
   const unsigned int fbo = rlLoadFramebuffer();
@@ -96,7 +96,15 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet s
   c.ready = false;
   // Without the shader there is nothing to keep: the stone is drawn straight, as plain cubes.
   if (w <= 0 || h <= 0 || env.sh.id == 0) return;
-  if ((c.target.id == 0 || c.targetW != w || c.targetH != h) && !makeLayers(c, w, h)) return;
+  if (c.target.id == 0 || c.targetW != w || c.targetH != h) {
+    // A size the platform refused is not asked for again every frame.
+    if (c.refusedW == w && c.refusedH == h) return;
+    if (!makeLayers(c, w, h)) {
+      c.refusedW = w;
+      c.refusedH = h;
+      return;
+    }
+  }
 
   const auto& byMat = c.frame.batches.byMat;
   bool same = c.seen && sameCamera(c.cam, cam) && c.colourGen == env.colourGen;

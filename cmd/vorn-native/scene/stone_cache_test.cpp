@@ -1,5 +1,6 @@
 #include "scene/stone_cache.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -239,6 +240,19 @@ TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
     EXPECT_FALSE(ready()) << i;
   }
   EXPECT_EQ(cache.layerDraws, draws);
+
+  // A size the platform cannot give is drawn straight, and not asked for again.
+  w = 100000;
+  EXPECT_FALSE(ready());
+  EXPECT_EQ(cache.refusedW, 100000);
+  EXPECT_EQ(cache.target.id, 0u);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  EXPECT_FALSE(ready());
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the refused size was asked for again";
+  w = width;
+  EXPECT_FALSE(ready());
+  EXPECT_TRUE(ready()) << "a size that can be made is made";
 
   // Without the shader the stone is never kept.
   envShader none;

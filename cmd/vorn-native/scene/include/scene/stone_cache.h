@@ -30,6 +30,9 @@ struct stoneCache {
   std::array<Texture2D, 3> light{};
   int targetW = 0;
   int targetH = 0;
+  // The last size the layers could not be made at.
+  int refusedW = 0;
+  int refusedH = 0;
   // What the last frame's stone was drawn from (seen), and whether the layers hold it (drawn).
   bool seen = false;
   bool drawn = false;
