@@ -38,9 +38,21 @@ double partHalfHeight(const models::Part& p) {
 }
 
 // Opaque parts first; translucent ones after, depth-tested against everything before but
-// not writing depth, so they never hide one another (they are not sorted).
+// not writing depth, so they never hide one another (they are not sorted). With the ink
+// outline on, the opaque parts' shells follow all of their surfaces in a run of their own:
+// the software GL then switches program and culled side twice for the model instead of
+// twice for every part, and the depth test picks the same pixels in either order.
 void drawBothPasses(renderer& r, const models::Model& m) {
-  for (const models::Part& p : m.Parts) drawPart(r, p, true);
+  if (r.outline && !r.suppressOutline && r.step == renderer::drawStep::both) {
+    r.step = renderer::drawStep::surfaces;
+    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+    r.step = renderer::drawStep::shells;
+    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+    rlSetCullFace(rlCullBack);
+    r.step = renderer::drawStep::both;
+  } else {
+    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+  }
   rlDisableDepthMask();
   for (const models::Part& p : m.Parts) drawPart(r, p, false);
   rlEnableDepthMask();
@@ -204,6 +216,12 @@ void drawPart(renderer& r, const models::Part& p, bool opaquePass) {
   }
   bool translucent = isTransparent(p);
   if (translucent == opaquePass) return;
+  if (r.step == renderer::drawStep::shells) {
+    // The shell needs no material or tint: only where the part is.
+    if (translucent || p.Unlit) return;
+    drawShaped(r, meshKeyFor(p), {f(p.Pos[0]), f(p.Pos[1]), f(p.Pos[2])}, p.Rot, p.Scale, BLACK);
+    return;
+  }
 
   Color tint = parseHexColor(p.Color);
   if (p.Role == models::roleLiquid) tint = r.hasLiquidTint ? r.liquidTint : defaultLiquid;
@@ -249,7 +267,10 @@ void setMaterial(renderer& r, const models::Part& p) {
 void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<models::Vec3>& rot,
                 const std::optional<models::Vec3>& scale, Color tint) {
   if (k.shape == models::shapeTorus) {
-    drawTorus(r, k.dims[0], k.dims[1], pos, rot, scale, tint);
+    // Tori have no ink shell.
+    if (r.step != renderer::drawStep::shells) {
+      drawTorus(r, k.dims[0], k.dims[1], pos, rot, scale, tint);
+    }
     return;
   }
   auto [mdl, found] = r.model(k);
@@ -272,26 +293,29 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
   if (r.shadowTex.id != 0) mdl.materials[0].maps[MATERIAL_MAP_METALNESS].texture = r.shadowTex;
 
   const Vector3 origin{0, 0, 0}, axis{0, 1, 0};
-  // Without wood grain uploaded, the build without the wood code gives the same pixels; with
-  // no surface grain showing either (none uploaded, or cel shading on), the build without both.
   Material& mat = mdl.materials[0];
   const Shader drawn = mat.shader;
-  bool wood = r.hasMaterialValues && r.materialValues[6] > 0.5f;
-  bool grain = !r.hasMaterialValues || (r.materialValues[5] > 0.001f && !r.toon);
-  if (partShaderCurrent(r) && !wood) {
-    Shader lean = grain ? r.woodlessShader : r.plainShader;
-    if (lean.id != 0) mat.shader = lean;
-  }
-  DrawModelEx(mdl, origin, axis, 0, sc, tint);
-  if (r.drawDouble) {
-    rlSetCullFace(rlCullFront);
+  if (r.step != renderer::drawStep::shells) {
+    // Without wood grain uploaded, the build without the wood code gives the same pixels; with
+    // no surface grain showing either (none uploaded, or cel shading on), the build without both.
+    bool wood = r.hasMaterialValues && r.materialValues[6] > 0.5f;
+    bool grain = !r.hasMaterialValues || (r.materialValues[5] > 0.001f && !r.toon);
+    if (partShaderCurrent(r) && !wood) {
+      Shader lean = grain ? r.woodlessShader : r.plainShader;
+      if (lean.id != 0) mat.shader = lean;
+    }
     DrawModelEx(mdl, origin, axis, 0, sc, tint);
-    rlSetCullFace(rlCullBack);
+    if (r.drawDouble) {
+      rlSetCullFace(rlCullFront);
+      DrawModelEx(mdl, origin, axis, 0, sc, tint);
+      rlSetCullFace(rlCullBack);
+    }
+    mat.shader = drawn;
   }
-  mat.shader = drawn;
   // Ink outline by the inverted hull: the back faces, pushed outward by the vertex stage
   // and painted near-black, leave a dark rim around the silhouette.
-  if (r.outline && !r.skipOutline && !r.suppressOutline) {
+  if (r.outline && !r.skipOutline && !r.suppressOutline &&
+      r.step != renderer::drawStep::surfaces) {
     float w = r.outlineW > 0 ? r.outlineW : 0.005f;
     rlSetCullFace(rlCullFront);
     if (partShaderCurrent(r)) {
@@ -303,7 +327,8 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
       // The depth pass draws the shell with its own shader.
       DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
     }
-    rlSetCullFace(rlCullBack);
+    // A run of shells keeps culling front faces until its model's last shell is drawn.
+    if (r.step != renderer::drawStep::shells) rlSetCullFace(rlCullBack);
   }
   rlPopMatrix();
 }
