@@ -37,12 +37,88 @@ double partHalfHeight(const models::Part& p) {
   return 0;
 }
 
+// Material, view and outline values go to the current shader at the part shader's
+// locations; another shader (the depth pass's) could have its own uniforms there.
+bool partShaderCurrent(const renderer& r) { return r.shader.id == r.litShader.id; }
+
+// A distance from a part's own origin that its mesh never passes, in the units of the space
+// it is placed in: the sum of its sizes (at least any half-diagonal or radius plus the
+// centring offsets; tori and discs get their floors), stretched by its largest scale.
+double partReach(const models::Part& p);
+
+// A distance from a model's origin that none of its parts passes.
+double modelReach(const models::Model& m) {
+  double reach = 0;
+  for (const models::Part& p : m.Parts) reach = std::max(reach, partReach(p));
+  return reach;
+}
+
+double partReach(const models::Part& p) {
+  double stretch = 1;
+  if (p.Scale) {
+    stretch = std::max({std::fabs((*p.Scale)[0]), std::fabs((*p.Scale)[1]),
+                        std::fabs((*p.Scale)[2])});
+  }
+  double own = 0;
+  if (p.Shape == models::shapeGroup) {
+    if (p.Child) own = modelReach(*p.Child);
+  } else {
+    for (size_t i = 0; i < p.Dims.size() && i < 7; i++) own += std::fabs(p.Dims[i]);
+    own += 0.05;
+  }
+  return std::hypot(p.Pos[0], p.Pos[1], p.Pos[2]) + stretch * own;
+}
+
+// Whether a ball of radius `reach` around the current origin can show in the view the next
+// model draw uses, its ink rim included (a clip-space width of `ink` at most, scaled by at
+// most clip w + 1). The test runs in the model's own space, where the view's planes are
+// rows of projection x view x transform.
+bool mayShow(double reach, double ink) {
+  const Matrix p = rlGetMatrixProjection(), v = rlGetMatrixModelview(), t = rlGetMatrixTransform();
+  // Matrix keeps its elements row by row: m0, m4, m8, m12 is the first row.
+  auto el = [](const Matrix& m, int r, int c) { return double((&m.m0)[4 * r + c]); };
+  double pv[4][4], cm[4][4];
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) {
+      pv[r][c] = 0;
+      for (int k = 0; k < 4; k++) pv[r][c] += el(p, r, k) * el(v, k, c);
+    }
+  }
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) {
+      cm[r][c] = 0;
+      for (int k = 0; k < 4; k++) cm[r][c] += pv[r][k] * el(t, k, c);
+    }
+  }
+  // x and y within w widened by the rim: +-x + (1 + ink) w + ink >= 0; z within w.
+  auto outside = [&](int axis, double sign, double widen, double lift) {
+    double l[4];
+    for (int c = 0; c < 4; c++) l[c] = sign * cm[axis][c] + widen * cm[3][c];
+    l[3] += lift;
+    double n = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    return l[3] < -reach * n;
+  };
+  for (int axis = 0; axis < 2; axis++) {
+    for (double sign : {1.0, -1.0}) {
+      if (outside(axis, sign, 1 + ink, ink)) return false;
+    }
+  }
+  return !outside(2, 1, 1, 0) && !outside(2, -1, 1, 0);
+}
+
 // Opaque parts first; translucent ones after, depth-tested against everything before but
 // not writing depth, so they never hide one another (they are not sorted). With the ink
 // outline on, the opaque parts' shells follow all of their surfaces in a run of their own:
 // the software GL then switches program and culled side twice for the model instead of
 // twice for every part, and the depth test picks the same pixels in either order.
 void drawBothPasses(renderer& r, const models::Model& m) {
+  // A model wholly outside the view is not sent to the GL, which would shade and clip every
+  // vertex of it to draw nothing. Only the part shader's view is known here: other passes
+  // (the light's depth pass) draw everything.
+  if (partShaderCurrent(r)) {
+    const bool inked = r.outline && !r.suppressOutline;
+    if (!mayShow(modelReach(m), inked ? std::max(r.outlineW, 0.005f) : 0.0f)) return;
+  }
   if (r.outline && !r.suppressOutline && r.step == renderer::drawStep::both) {
     r.step = renderer::drawStep::surfaces;
     for (const models::Part& p : m.Parts) drawPart(r, p, true);
@@ -57,10 +133,6 @@ void drawBothPasses(renderer& r, const models::Model& m) {
   for (const models::Part& p : m.Parts) drawPart(r, p, false);
   rlEnableDepthMask();
 }
-
-// Material, view and outline values go to the current shader at the part shader's
-// locations; another shader (the depth pass's) could have its own uniforms there.
-bool partShaderCurrent(const renderer& r) { return r.shader.id == r.litShader.id; }
 
 void setFloat(const renderer& r, int loc, float v) {
   SetShaderValue(r.shader, loc, &v, SHADER_UNIFORM_FLOAT);
