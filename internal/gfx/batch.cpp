@@ -4,6 +4,8 @@
 // holds world-space (3D) or target-pixel (2D) positions and one flush draws them all with
 // the current projection and view. Texture and primitive changes split draw calls inside
 // a flush; state changes (shader, blend, depth mask, culling, targets, modes) flush first.
+#include <malloc.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -39,8 +41,17 @@ GLuint programOf(const Shader& shader) {
   return shader.id != 0 ? shader.id : coreState.defaultShader.id;
 }
 
+void keepDrawMemory() {
+  // The software GL builds each frame's binned scene (tens of megabytes for a crowded
+  // frame) in heap blocks it frees when the frame is drawn. By default the C library
+  // hands the freed top of the heap back to the system and the next frame faults every
+  // page in again, zeroed, which cost as much as the drawing itself.
+  mallopt(M_TRIM_THRESHOLD, drawMemoryKept);
+}
+
 void createBatch() {
   Core& c = coreState;
+  keepDrawMemory();
   glGenVertexArrays(Core::batchBuffers, c.batchVao.data());
   glGenBuffers(Core::batchBuffers, c.batchVbo.data());
   const GLsizei stride = sizeof(Vertex);

@@ -129,6 +129,11 @@ struct Core {
 
 Core& core();
 
+// Freed heap memory up to this many bytes stays with the process instead of going back to
+// the system (keepDrawMemory, called when the window opens).
+constexpr int drawMemoryKept = 512 << 20;
+void keepDrawMemory();
+
 // Batch and pipeline internals (batch.cpp).
 void createBatch();
 void destroyBatch();

@@ -407,3 +407,7 @@ void DrawModelEx(Model model, Vector3 position, Vector3 rotationAxis, float rota
     drawMeshWith(model.meshes[i], mat, diffuse, m);
   }
 }
+
+Matrix rlGetMatrixProjection() { return fromGlm(core().projection); }
+Matrix rlGetMatrixModelview() { return fromGlm(core().modelview); }
+Matrix rlGetMatrixTransform() { return fromGlm(core().transform); }

@@ -37,18 +37,102 @@ double partHalfHeight(const models::Part& p) {
   return 0;
 }
 
+// Material, view and outline values go to the current shader at the part shader's
+// locations; another shader (the depth pass's) could have its own uniforms there.
+bool partShaderCurrent(const renderer& r) { return r.shader.id == r.litShader.id; }
+
+// A distance from a part's own origin that its mesh never passes, in the units of the space
+// it is placed in: the sum of its sizes (at least any half-diagonal or radius plus the
+// centring offsets; tori and discs get their floors), stretched by its largest scale.
+double partReach(const models::Part& p);
+
+// A distance from a model's origin that none of its parts passes.
+double modelReach(const models::Model& m) {
+  double reach = 0;
+  for (const models::Part& p : m.Parts) reach = std::max(reach, partReach(p));
+  return reach;
+}
+
+double partReach(const models::Part& p) {
+  double stretch = 1;
+  if (p.Scale) {
+    stretch = std::max({std::fabs((*p.Scale)[0]), std::fabs((*p.Scale)[1]),
+                        std::fabs((*p.Scale)[2])});
+  }
+  double own = 0;
+  if (p.Shape == models::shapeGroup) {
+    if (p.Child) own = modelReach(*p.Child);
+  } else {
+    for (size_t i = 0; i < p.Dims.size() && i < 7; i++) own += std::fabs(p.Dims[i]);
+    own += 0.05;
+  }
+  return std::hypot(p.Pos[0], p.Pos[1], p.Pos[2]) + stretch * own;
+}
+
+// Whether a ball of radius `reach` around the current origin can show in the view the next
+// model draw uses, its ink rim included (a clip-space width of `ink` at most, scaled by at
+// most clip w + 1). The test runs in the model's own space, where the view's planes are
+// rows of projection x view x transform.
+bool mayShow(double reach, double ink) {
+  const Matrix p = rlGetMatrixProjection(), v = rlGetMatrixModelview(), t = rlGetMatrixTransform();
+  // Matrix keeps its elements row by row: m0, m4, m8, m12 is the first row.
+  auto el = [](const Matrix& m, int r, int c) { return double((&m.m0)[4 * r + c]); };
+  double pv[4][4], cm[4][4];
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) {
+      pv[r][c] = 0;
+      for (int k = 0; k < 4; k++) pv[r][c] += el(p, r, k) * el(v, k, c);
+    }
+  }
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) {
+      cm[r][c] = 0;
+      for (int k = 0; k < 4; k++) cm[r][c] += pv[r][k] * el(t, k, c);
+    }
+  }
+  // x and y within w widened by the rim: +-x + (1 + ink) w + ink >= 0; z within w.
+  auto outside = [&](int axis, double sign, double widen, double lift) {
+    double l[4];
+    for (int c = 0; c < 4; c++) l[c] = sign * cm[axis][c] + widen * cm[3][c];
+    l[3] += lift;
+    double n = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    return l[3] < -reach * n;
+  };
+  for (int axis = 0; axis < 2; axis++) {
+    for (double sign : {1.0, -1.0}) {
+      if (outside(axis, sign, 1 + ink, ink)) return false;
+    }
+  }
+  return !outside(2, 1, 1, 0) && !outside(2, -1, 1, 0);
+}
+
 // Opaque parts first; translucent ones after, depth-tested against everything before but
-// not writing depth, so they never hide one another (they are not sorted).
+// not writing depth, so they never hide one another (they are not sorted). With the ink
+// outline on, the opaque parts' shells follow all of their surfaces in a run of their own:
+// the software GL then switches program and culled side twice for the model instead of
+// twice for every part, and the depth test picks the same pixels in either order.
 void drawBothPasses(renderer& r, const models::Model& m) {
-  for (const models::Part& p : m.Parts) drawPart(r, p, true);
+  // A model wholly outside the view is not sent to the GL, which would shade and clip every
+  // vertex of it to draw nothing. Only the part shader's view is known here: other passes
+  // (the light's depth pass) draw everything.
+  if (partShaderCurrent(r)) {
+    const bool inked = r.outline && !r.suppressOutline;
+    if (!mayShow(modelReach(m), inked ? std::max(r.outlineW, 0.005f) : 0.0f)) return;
+  }
+  if (r.outline && !r.suppressOutline && r.step == renderer::drawStep::both) {
+    r.step = renderer::drawStep::surfaces;
+    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+    r.step = renderer::drawStep::shells;
+    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+    rlSetCullFace(rlCullBack);
+    r.step = renderer::drawStep::both;
+  } else {
+    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+  }
   rlDisableDepthMask();
   for (const models::Part& p : m.Parts) drawPart(r, p, false);
   rlEnableDepthMask();
 }
-
-// Material, view and outline values go to the current shader at the part shader's
-// locations; another shader (the depth pass's) could have its own uniforms there.
-bool partShaderCurrent(const renderer& r) { return r.shader.id == r.litShader.id; }
 
 void setFloat(const renderer& r, int loc, float v) {
   SetShaderValue(r.shader, loc, &v, SHADER_UNIFORM_FLOAT);
@@ -204,6 +288,12 @@ void drawPart(renderer& r, const models::Part& p, bool opaquePass) {
   }
   bool translucent = isTransparent(p);
   if (translucent == opaquePass) return;
+  if (r.step == renderer::drawStep::shells) {
+    // The shell needs no material or tint: only where the part is.
+    if (translucent || p.Unlit) return;
+    drawShaped(r, meshKeyFor(p), {f(p.Pos[0]), f(p.Pos[1]), f(p.Pos[2])}, p.Rot, p.Scale, BLACK);
+    return;
+  }
 
   Color tint = parseHexColor(p.Color);
   if (p.Role == models::roleLiquid) tint = r.hasLiquidTint ? r.liquidTint : defaultLiquid;
@@ -249,7 +339,10 @@ void setMaterial(renderer& r, const models::Part& p) {
 void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<models::Vec3>& rot,
                 const std::optional<models::Vec3>& scale, Color tint) {
   if (k.shape == models::shapeTorus) {
-    drawTorus(r, k.dims[0], k.dims[1], pos, rot, scale, tint);
+    // Tori have no ink shell.
+    if (r.step != renderer::drawStep::shells) {
+      drawTorus(r, k.dims[0], k.dims[1], pos, rot, scale, tint);
+    }
     return;
   }
   auto [mdl, found] = r.model(k);
@@ -272,26 +365,29 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
   if (r.shadowTex.id != 0) mdl.materials[0].maps[MATERIAL_MAP_METALNESS].texture = r.shadowTex;
 
   const Vector3 origin{0, 0, 0}, axis{0, 1, 0};
-  // Without wood grain uploaded, the build without the wood code gives the same pixels; with
-  // no surface grain showing either (none uploaded, or cel shading on), the build without both.
   Material& mat = mdl.materials[0];
   const Shader drawn = mat.shader;
-  bool wood = r.hasMaterialValues && r.materialValues[6] > 0.5f;
-  bool grain = !r.hasMaterialValues || (r.materialValues[5] > 0.001f && !r.toon);
-  if (partShaderCurrent(r) && !wood) {
-    Shader lean = grain ? r.woodlessShader : r.plainShader;
-    if (lean.id != 0) mat.shader = lean;
-  }
-  DrawModelEx(mdl, origin, axis, 0, sc, tint);
-  if (r.drawDouble) {
-    rlSetCullFace(rlCullFront);
+  if (r.step != renderer::drawStep::shells) {
+    // Without wood grain uploaded, the build without the wood code gives the same pixels; with
+    // no surface grain showing either (none uploaded, or cel shading on), the build without both.
+    bool wood = r.hasMaterialValues && r.materialValues[6] > 0.5f;
+    bool grain = !r.hasMaterialValues || (r.materialValues[5] > 0.001f && !r.toon);
+    if (partShaderCurrent(r) && !wood) {
+      Shader lean = grain ? r.woodlessShader : r.plainShader;
+      if (lean.id != 0) mat.shader = lean;
+    }
     DrawModelEx(mdl, origin, axis, 0, sc, tint);
-    rlSetCullFace(rlCullBack);
+    if (r.drawDouble) {
+      rlSetCullFace(rlCullFront);
+      DrawModelEx(mdl, origin, axis, 0, sc, tint);
+      rlSetCullFace(rlCullBack);
+    }
+    mat.shader = drawn;
   }
-  mat.shader = drawn;
   // Ink outline by the inverted hull: the back faces, pushed outward by the vertex stage
   // and painted near-black, leave a dark rim around the silhouette.
-  if (r.outline && !r.skipOutline && !r.suppressOutline) {
+  if (r.outline && !r.skipOutline && !r.suppressOutline &&
+      r.step != renderer::drawStep::surfaces) {
     float w = r.outlineW > 0 ? r.outlineW : 0.005f;
     rlSetCullFace(rlCullFront);
     if (partShaderCurrent(r)) {
@@ -303,7 +399,8 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
       // The depth pass draws the shell with its own shader.
       DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
     }
-    rlSetCullFace(rlCullBack);
+    // A run of shells keeps culling front faces until its model's last shell is drawn.
+    if (r.step != renderer::drawStep::shells) rlSetCullFace(rlCullBack);
   }
   rlPopMatrix();
 }

@@ -601,6 +601,102 @@ TEST_F(PartDrawTest, TheInkOutlineRimsOnlyOutlinedParts) {
   EXPECT_FALSE(r.drawDouble);
 }
 
+// A model of several parts under the ink outline: each lit part gets its rim and keeps its
+// face, a ring (drawn without a shell) keeps its colour, and what the model draws after its
+// opaque parts is culled as usual: a translucent open dome seen from below shows nothing.
+TEST_F(PartDrawTest, AnOutlinedModelOfManyPartsKeepsEachPartsLook) {
+  r.outline = true;
+  r.outlineW = 0.1f;
+  r.orthoCam = true;
+  const Color ink{5, 5, 8, 255};
+  const Color orange{255, 160, 0, 255};
+  models::Part left = flatPart("sphere", {0.4}, "#ffffff", {-1.2, 0, 0});
+  left.Unlit = false;
+  left.Rough = 0.2;
+  left.Seg = 32;
+  models::Part right = left;
+  right.Pos = {1.2, 0, 0};
+  right.Color = "#40c0ff";
+  models::Part ring = flatPart("torus", {0.3, 0.06}, "#ffa000", {0, 0.9, 0});
+  ring.Unlit = false;
+  models::Part dome = flatPart("sphere", {0.5}, "#e0c040", {0, -0.9, 0});
+  dome.SphereArc = {0, 2 * pi, 0, pi / 2};
+  dome.Unlit = false;
+  dome.Opacity = 0.8;
+  const models::Model m = modelOf({left, ring, dome, right});
+
+  begin(fromFront());
+  placeModelAt(r, m, 0, 0);
+  end();
+  for (float x : {-1.2f, 1.2f}) {
+    EXPECT_COLOR_NEAR(at({x + 0.48f, 0, 0}), ink) << x;
+    EXPECT_COLOR_NEAR(at({x - 0.48f, 0, 0}), ink) << x;
+    EXPECT_FALSE(testing::nearRGB(at({x, 0, 0}), ink)) << x;
+  }
+  EXPECT_COLOR_NEAR(at({0, 0.9f - 0.3f, 0}), orange);
+  EXPECT_COLOR_NEAR(at({0.3f, 0.9f, 0}), orange);
+  finish();
+
+  begin({{0, -10, 0}, {0, 0, 0}, {0, 0, 1}, 4, CAMERA_ORTHOGRAPHIC});
+  placeModelAt(r, m, 0, 0);
+  end();
+  EXPECT_TRUE(isBackdrop(at({0.1f, -0.6f, 0.1f})));
+  EXPECT_COLOR_NEAR(at({-1.2f, 0, 0}), (Color{255, 255, 255, 255}));
+}
+
+// Models whose origin lies outside the view still draw whatever of them reaches into it:
+// a part placed far from the origin, a scaled part, a group's child, a model placed under
+// the caller's own transform, and the ink rim of a part just outside the edge.
+TEST_F(PartDrawTest, AModelReachingIntoTheViewFromOutsideStillShows) {
+  // fromFront spans x from -2.67 to 2.67: every model below is placed beyond it, and only
+  // the part of it named reaches in.
+  const Color c{40, 220, 120, 255};
+  const Color ink{5, 5, 8, 255};
+  models::Part box = flatPart("box", {0.3, 0.3, 0.3}, "#28dc78");
+  models::Part far = box;
+  far.Pos = {-3, 0, 0};
+  models::Part big = flatPart("sphere", {0.3}, "#28dc78");
+  big.Scale = models::Vec3{8, 8, 8};
+  models::Part group;
+  group.Shape = "group";
+  group.Pos = {-0.6, 0, 0};
+  group.Scale = models::Vec3{2, 2, 2};
+  group.Child = modelOf({far});
+  models::Part ball = flatPart("sphere", {0.5}, "#28dc78");
+  ball.Unlit = false;
+  ball.Rough = 0.2;
+  ball.Seg = 32;
+
+  struct Case {
+    const char* name;
+    models::Part part;
+    float x;        // where the model is placed
+    float shift;    // the caller's own translation along x around the placement
+    bool outline;
+    Vector3 seen;   // a point that shows
+    Color want;
+  } cases[] = {
+      {"part far from the origin", far, 5, 0, false, {2, 0, 0}, c},
+      {"scaled part", big, 4.8f, 0, false, {2.5f, 0, 0}, c},
+      {"group's child", group, 8.8f, 0, false, {2.2f, 0, 0}, c},
+      {"caller's transform", box, 3.6f, -3.6f, false, {0, 0, 0}, c},
+      {"ink rim", ball, 3.25f, 0, true, {2.62f, 0, 0}, ink},
+  };
+  r.outlineW = 0.1f;
+  r.orthoCam = true;
+  for (const Case& k : cases) {
+    r.outline = k.outline;
+    begin(fromFront());
+    rlPushMatrix();
+    rlTranslatef(k.shift, 0, 0);
+    placeModelAt(r, modelOf({k.part}), k.x, 0);
+    rlPopMatrix();
+    end();
+    EXPECT_COLOR_NEAR(at(k.seen), k.want) << k.name;
+    finish();
+  }
+}
+
 TEST_F(PartDrawTest, EveryShippedModelDrawsSomethingAtTheOrigin) {
   const Camera3D view{{3, 3.5f, 3}, {0, 0.5f, 0}, {0, 1, 0}, 3, CAMERA_ORTHOGRAPHIC};
   RenderTexture2D target = LoadRenderTexture(160, 120);

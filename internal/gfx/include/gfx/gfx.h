@@ -574,6 +574,10 @@ void UnloadModel(Model model);
 void DrawMesh(Mesh mesh, Material material, Matrix transform);
 void DrawModelEx(Model model, Vector3 position, Vector3 rotationAxis, float rotationAngle,
                  Vector3 scale, Color tint);
+// The matrices a model draw combines now: projection, view, and the push-stack transform.
+Matrix rlGetMatrixProjection();
+Matrix rlGetMatrixModelview();
+Matrix rlGetMatrixTransform();
 
 // ---------------------------------------------------------------------------
 // Shaders

@@ -77,6 +77,10 @@ struct renderer {
   bool skipOutline = false;
   bool drawDouble = false;
   bool suppressOutline = false;
+  // Which of a part's draws drawShaped makes: its lit surface and its ink shell together,
+  // or one of them alone (placing a model draws every surface, then every shell).
+  enum class drawStep { both, surfaces, shells };
+  drawStep step = drawStep::both;
   float outlineW = 0;  // clip units; 0 or less means 0.005
   Texture2D shadowTex{};
 
