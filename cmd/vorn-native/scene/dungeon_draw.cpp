@@ -23,6 +23,10 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr float featureBallY = 1.0f;
 constexpr float featureBallR = 2.0f;
 
+// A torch's flames, embers and halos (the widest 0.3 + 0.6 x 1.1 across) all lie within this
+// distance of the halos' centre, just above the flame.
+constexpr float torchGlowReach = 1.2f;
+
 uint8_t kindAt(const game::Level& lvl, int64_t x, int64_t y) {
   return lvl.Tiles[static_cast<size_t>(y)][static_cast<size_t>(x)].Type;
 }
@@ -232,12 +236,13 @@ void drawTorchFlame(float fx, float fy, float fz, double now, int64_t seed) {
   }
 }
 
-void drawTorchGlows(const game::Level& lvl, double now) {
+void drawTorchGlows(const game::Level& lvl, double now, const viewVolume& seen) {
   BeginBlendMode(BLEND_ADDITIVE);
   rlDisableDepthMask();
   for (const game::Position& t : lvl.Torches) {
     if (!explored(lvl, t.X, t.Y)) continue;
     Vector3 p = torchFlamePos(lvl, t.X, t.Y);
+    if (!seen.sees({p.x, p.y + 0.06f, p.z}, torchGlowReach)) continue;
     int64_t seed = 7 * t.X + 13 * t.Y;
     auto a = static_cast<float>(11.0 * now + static_cast<double>(seed));
     auto b = static_cast<float>(27.0 * now + 1.7 * static_cast<double>(seed));

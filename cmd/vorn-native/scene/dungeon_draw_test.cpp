@@ -433,6 +433,31 @@ TEST_F(DungeonGlTest, TorchGlowIsAdditiveAndHidesNothing) {
   finish();
 }
 
+// A torch whose flame is out of the picture still warms the picture's edge with its halo;
+// one far out of it draws nothing.
+TEST_F(DungeonGlTest, ATorchJustOutOfViewStillGlowsIntoIt) {
+  FirstPerson fp(false);
+  game::Level lvl = levelOf({"###", "#.#", "#.#"});
+  lvl.Torches.push_back({1, 0});
+  const Vector3 flame = torchFlamePos(lvl, 1, 0);
+  const Color grey{120, 120, 120, 255};
+  // Looking down on a picture 2 units wide, with the flame 0.5 beyond its left edge: the
+  // widest halo (about 0.85 across at this moment) reaches 0.35 into it.
+  cam = {{flame.x + 1.5f, 10, flame.z}, {flame.x + 1.5f, 0, flame.z}, {0, 0, -1}, 1.5f,
+         CAMERA_ORTHOGRAPHIC};
+  begin(grey);
+  drawTorchGlows(lvl, 100.0, viewVolumeOf(cam, float(width) / float(height)));
+  EXPECT_GT(gfxtest::windowPixel(0, height / 2).r, grey.r) << "the halo reaches in";
+  finish();
+
+  cam.position.x += 10;
+  cam.target.x += 10;
+  begin(grey);
+  drawTorchGlows(lvl, 100.0, viewVolumeOf(cam, float(width) / float(height)));
+  EXPECT_EQ(gfxtest::windowPixel(0, height / 2).r, grey.r);
+  finish();
+}
+
 TEST_F(DungeonGlTest, FadedWallsShowWhatIsBehindAndHideNothing) {
   FirstPerson fp(false);
   env.setDepth(1);

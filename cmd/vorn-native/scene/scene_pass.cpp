@@ -128,7 +128,7 @@ void drawScene(const sceneFrame& f) {
   if (firstPerson) {
     drawFirstPersonWeapon(r, f.gs, f.an, f.view == viewRoam ? f.roamYaw : f.crawlerYaw, f.now);
   }
-  drawTorchGlows(lvl, f.now);
+  drawTorchGlows(lvl, f.now, seen);
   drawMouseHover(f.gs, lvl, f.hover, f.navPath);
   drawFadedWalls(env, faded);
 

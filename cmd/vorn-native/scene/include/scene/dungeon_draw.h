@@ -104,8 +104,9 @@ struct torchMountAt {
 torchMountAt torchMount(const game::Level& lvl, int64_t x, int64_t y);
 Vector3 torchFlamePos(const game::Level& lvl, int64_t x, int64_t y);
 
-// The flames and glow halos of the explored torches, additive and without depth writes.
-void drawTorchGlows(const game::Level& lvl, double now);
+// The flames and glow halos of the explored torches, additive and without depth writes; a
+// torch wholly outside seen is left out.
+void drawTorchGlows(const game::Level& lvl, double now, const viewVolume& seen = {});
 // One flame: four flickering tongues and two rising embers. Runs inside the additive state
 // of its caller.
 void drawTorchFlame(float fx, float fy, float fz, double now, int64_t seed);
