@@ -1,6 +1,7 @@
 // Cost of the shadow depth pass that runs every frame: the 2048 x 2048 map cleared and
-// drawn with the casters of a real level (every wall next to open ground as a plain box, as
-// the scene draws them) and a crowd of model draws standing for the entities. Run under a
+// drawn with the casters of a real level (every wall next to open ground, as plain boxes,
+// one box for each run of walls in a row, as the scene draws them) and a crowd of model
+// draws standing for the entities. Run under a
 // display (xvfb-run for the CI figures):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/shadow/shadow
 // Prints the median milliseconds per pass of each case, each pass ending when the GPU has
@@ -18,6 +19,7 @@
 #include "game/levelgen.h"
 #include "gfx/gfx.h"
 #include "scene/scene_cull.h"
+#include "scene/scene_pass.h"
 #include "scene/shadow_mapper.h"
 
 namespace {
@@ -73,9 +75,7 @@ int main() {
   Model body = LoadModelFromMesh(GenMeshSphere(0.3f, 12, 12));
   body.materials[0].shader = sm.depthSh;
 
-  auto drawWalls = [&] {
-    for (const Vector3& w : walls) DrawCubeV(w, {1, 1.1f, 1}, WHITE);
-  };
+  auto drawWalls = [&] { vorn::native::drawWallCasters(walls, 1.1f); };
   auto drawEntities = [&] {
     for (int i = 0; i < entityCount; ++i) {
       const Vector3 p{target.x + float(i % 8) - 4, 0.4f, target.z + float(i / 8) - 2};
@@ -104,7 +104,7 @@ int main() {
   const double windowMs = medianPassMs([&] {
     sm.aim(target, gameLight, gameSpan);
     sm.beginDepthPass();
-    for (const Vector3& w : windowWalls) DrawCubeV(w, {1, 1.1f, 1}, WHITE);
+    vorn::native::drawWallCasters(windowWalls, 1.1f);
     drawEntities();
     sm.endDepthPass();
   });

@@ -49,8 +49,21 @@ casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
   return c;
 }
 
+void drawWallCasters(const std::vector<Vector3>& walls, float h) {
+  for (size_t i = 0; i < walls.size();) {
+    size_t j = i + 1;
+    while (j < walls.size() && walls[j].z == walls[i].z && walls[j].y == walls[i].y &&
+           walls[j].x == walls[j - 1].x + 1) {
+      j++;
+    }
+    const float first = walls[i].x, last = walls[j - 1].x;
+    DrawCubeV({(first + last) / 2, walls[i].y, walls[i].z}, {last - first + 1, h, 1}, WHITE);
+    i = j;
+  }
+}
+
 void drawCasters(renderer& r, const casterSet& c) {
-  for (const Vector3& w : c.walls) DrawCubeV(w, {1, c.wallH, 1}, WHITE);
+  drawWallCasters(c.walls, c.wallH);
   drawEntityScene(r, c.figures);
 }
 

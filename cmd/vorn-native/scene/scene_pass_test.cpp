@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scene/dungeon_draw.h"
+#include "scene/shadow_mapper.h"
 #include "game/fov.h"
 #include "game/state.h"
 #include "models/catalogue.h"
@@ -399,6 +400,49 @@ TEST_F(ScenePassGlTest, EachLayerLiesOverWhatIsBehindIt) {
   EXPECT_NEAR(int(ghost.r), int(floorOnly.r) / 2, 3);
   EXPECT_NEAR(int(ghost.g), (255 + int(floorOnly.g)) / 2, 3);
   EXPECT_NEAR(int(ghost.b), int(floorOnly.b) / 2, 3);
+}
+
+}  // namespace
+}  // namespace vorn::native
+
+namespace vorn::native {
+namespace {
+
+// Walls drawn a run at a time leave the same depth map as walls drawn one box each, but for
+// the odd texel where a box edge meets the next box's exactly and the rounding falls the
+// other way.
+TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
+  std::vector<Vector3> walls;
+  auto row = [&](float z, std::initializer_list<int> xs) {
+    for (int x : xs) walls.push_back({float(x) + 0.5f, 0.55f, z + 0.5f});
+  };
+  row(2, {1, 2, 3, 4, 5, 6, 9, 10});  // a run, a gap, a pair
+  row(3, {1, 3, 7});                  // singles only
+  row(4, {2, 3, 4, 5});               // a run under the first
+  row(5, {7, 8});
+  row(6, {9, 10});                    // starts one past where the row above ends
+  row(8, {12});
+  shadowMapper sm = newShadowMapper();
+  auto mapOf = [&](const std::function<void()>& draw) {
+    sm.aim({6, 0, 4}, {-0.28f, 0.92f, 0.19f}, 20);
+    sm.beginDepthPass();
+    draw();
+    sm.endDepthPass();
+    return gfxtest::textureTexels(sm.rt.texture);
+  };
+  const std::vector<Color> single = mapOf([&] {
+    for (const Vector3& w : walls) DrawCubeV(w, {1, 1.1f, 1}, WHITE);
+  });
+  const std::vector<Color> runs = mapOf([&] { drawWallCasters(walls, 1.1f); });
+  ASSERT_EQ(single.size(), runs.size());
+  size_t covered = 0, differ = 0;
+  for (size_t i = 0; i < single.size(); i++) {
+    if (single[i].r != 255) covered++;
+    if (std::abs(single[i].r - runs[i].r) > 1) differ++;
+  }
+  EXPECT_GT(covered, single.size() / 50) << "the walls cover part of the map";
+  EXPECT_LE(differ, 16u);
+  sm.unload();
 }
 
 }  // namespace
