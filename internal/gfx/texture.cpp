@@ -172,6 +172,37 @@ void EndTextureMode() {
   c.targetH = c.screenH;
 }
 
+namespace {
+
+// A point-sampled texture clamped at its edges, for drawing into and reading back texel by
+// texel; data may be null.
+GLuint newTargetTexture(GLint internal, int width, int height, GLenum format, GLenum type,
+                        const void* data) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, type, data);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
+}
+
+// Runs f with framebuffer fbo bound, then binds back whatever was bound before.
+template <typename F>
+void withFramebuffer(unsigned int fbo, F f) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  f();
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+}  // namespace
+
 unsigned int rlLoadTexture(const void* data, int width, int height, int format, int mipmapCount) {
   if (!windowReady() || width <= 0 || height <= 0 || mipmapCount > 1) return 0;
   GLenum internal = 0, type = 0;
@@ -184,17 +215,7 @@ unsigned int rlLoadTexture(const void* data, int width, int height, int format, 
       return 0;
   }
   flushBatch();
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), width, height, 0, GL_RGBA, type, data);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return id;
+  return newTargetTexture(GLint(internal), width, height, GL_RGBA, type, data);
 }
 
 unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
@@ -208,16 +229,8 @@ unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     return id;
   }
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return id;
+  return newTargetTexture(GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT,
+                          GL_UNSIGNED_INT, nullptr);
 }
 
 void rlUnloadTexture(unsigned int id) {
@@ -237,19 +250,6 @@ unsigned int rlLoadFramebuffer() {
   return fbo;
 }
 
-namespace {
-
-// Runs f with framebuffer fbo bound, then binds back whatever was bound before.
-template <typename F>
-void withFramebuffer(unsigned int fbo, F f) {
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  f();
-  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-}
-
-}  // namespace
 
 void rlFramebufferAttach(unsigned int fboId, unsigned int texId, int attachType, int texType,
                          int mipLevel) {

@@ -216,16 +216,7 @@ const vec3 torchColor = vec3(1.0, 0.62, 0.28);
 
 vec3 envTorchLight(vec3 world, vec3 n) {
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < 8; i++) {
-    if (i >= torchCount) break;
-    vec3 d = torchPos[i] - world;
-    float dist = length(d);
-    if (dist > torchRadius) continue;
-    float k = 1.0 - dist / torchRadius;
-    float atten = k * k;
-    float ndl = dist > 0.0 ? max(dot(n, d / dist), 0.0) : 0.0;
-    sum += torchColor * atten * (0.4 + 0.6 * ndl) * torchFlick[i];
-  }
+  for (int i = 0; i < 8; i++) sum += torchColor * torchWeight(i, world, n) * torchFlick[i];
   return sum;
 }
 
@@ -589,6 +580,18 @@ std::string materialSource(size_t b, bool dark = false,
   return fs;
 }
 
+// Makes build v from the two stages the first time it is needed; it then follows every value
+// set on the shared shader.
+void buildOnce(Shader& v, const Shader& shared, const char* vs, const std::string& fs) {
+  if (v.id != 0) return;
+  v = LoadShaderFromMemory(vs, fs.c_str());
+  MirrorShaderUniforms(shared, v);
+}
+
+// Runs the current full-target pass: the cube whose face toward +z the relighting vertex stage
+// spreads over the target.
+void coverTarget() { DrawCubeV({0, 0, 0}, {2, 2, 2}, WHITE); }
+
 }  // namespace
 
 float crackDensityOf(int64_t depth) {
@@ -685,10 +688,7 @@ void envShader::setMat(int m) {
   }
   // Without the key light the dark build draws the same, without reading the shadow map;
   // made the first time it is needed.
-  if (dark && darkSh[b].id == 0) {
-    darkSh[b] = LoadShaderFromMemory(envVertexShader, materialSource(b, true).c_str());
-    MirrorShaderUniforms(sh, darkSh[b]);
-  }
+  if (dark) buildOnce(darkSh[b], sh, envVertexShader, materialSource(b, true));
   const Shader& v = dark && darkSh[b].id != 0 ? darkSh[b] : matSh[b];
   BeginShaderMode(v);
   if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
@@ -702,34 +702,25 @@ void envShader::setLayerMat(int m) {
   rlDrawRenderBatchActive();
   if (m < 0 || m >= envLava || sh.id == 0) return;
   size_t b = m == envWall && cave ? envCaveWallBuild : static_cast<size_t>(m);
-  if (layerSh[b].id == 0) {
-    layerSh[b] = LoadShaderFromMemory(envVertexShader, materialSource(b, false, envLayersShader).c_str());
-    MirrorShaderUniforms(sh, layerSh[b]);
-  }
+  buildOnce(layerSh[b], sh, envVertexShader, materialSource(b, false, envLayersShader));
   BeginShaderMode(layerSh[b]);
 }
 
 void envShader::shade(Texture2D surface) {
   if (sh.id == 0) return;
   Shader& v = dark ? shadeDarkSh : shadeSh;
-  if (v.id == 0) {
-    std::string fs = dark ? fixUniform(envShadeShader, "keyLight", 0) : envShadeShader;
-    v = LoadShaderFromMemory(envRelightVertexShader, fs.c_str());
-    MirrorShaderUniforms(sh, v);
-  }
+  buildOnce(v, sh, envRelightVertexShader,
+            dark ? fixUniform(envShadeShader, "keyLight", 0) : envShadeShader);
   BeginShaderMode(v);
   if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneWorldLayer"), surface);
-  DrawCubeV({0, 0, 0}, {2, 2, 2}, WHITE);
+  coverTarget();
   EndShaderMode();
 }
 
 void envShader::relight(Texture2D colour, std::span<const Texture2D, 3> light, Texture2D depth) {
   if (sh.id == 0) return;
-  if (relightSh.id == 0) {
-    relightSh = LoadShaderFromMemory(envRelightVertexShader, envRelightShader.c_str());
-    MirrorShaderUniforms(sh, relightSh);
-  }
+  buildOnce(relightSh, sh, envRelightVertexShader, envRelightShader);
   const Shader& v = relightSh;
   BeginShaderMode(v);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneColorLayer"), colour);
@@ -737,7 +728,7 @@ void envShader::relight(Texture2D colour, std::span<const Texture2D, 3> light, T
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneTorchLayer"), light[1]);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneLastTorchLayer"), light[2]);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneDepthLayer"), depth);
-  DrawCubeV({0, 0, 0}, {2, 2, 2}, WHITE);
+  coverTarget();
   EndShaderMode();
 }
 

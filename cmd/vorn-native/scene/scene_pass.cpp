@@ -119,10 +119,12 @@ void drawScene(const sceneFrame& f) {
     r.outline = false;
   }
 
-  setStoneShading(f.env, f);
   r.setLighting(firstPerson);
-
-  setSceneTorches(r, env, lvl, f.an, f.now);
+  // A frame readied by prepareSceneStone has its stone settings and torches already.
+  if (f.stone == nullptr || !f.stone->prepared) {
+    setStoneShading(env, f);
+    setSceneTorches(r, env, lvl, f.an, f.now);
+  }
 
   const game::Position pc = f.gs.Player.Position;
   const viewVolume seen = viewVolumeOf(f.cam, sceneAspect());

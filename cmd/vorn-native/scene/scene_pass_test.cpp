@@ -13,6 +13,7 @@
 #include "game/state.h"
 #include "models/catalogue.h"
 #include "part_gl_fixture.h"
+#include "scene_gl_fixture.h"
 #include "views_testing.h"
 
 namespace vorn::native {
@@ -153,23 +154,8 @@ TEST_F(TorchChoice, UpToEightKeepTheLevelsOrder) {
 
 using testing::nearRGB;
 
-class ScenePassGlTest : public testing::PartGlTest {
+class ScenePassGlTest : public testing::SceneGlTest {
  protected:
-  envShader env;
-  std::vector<game::Position> navPath;
-
-  void SetUp() override {
-    PartGlTest::SetUp();
-    env = loadEnvShader();
-    ASSERT_NE(env.sh.id, 0u);
-    firstPerson = false;
-  }
-  void TearDown() override {
-    firstPerson = false;
-    env.unload();
-    PartGlTest::TearDown();
-  }
-
   // Draws one overhead-view frame of gs as c sees it and reads the pixel where `look` lands.
   Color sceneAt(Camera3D c, game::GameState& gs, anim& an, double now,
                 const models::ModelMap& monModels, Vector3 look) {

@@ -66,6 +66,22 @@ bool makeLayers(stoneCache& c, int w, int h) {
   return true;
 }
 
+// Runs draw into the first count colour layers of target and its depth, all cleared, as cam
+// sees them, with blending off: every layer takes the values as they are (the surface's w and
+// the torch weights are no opacity).
+template <typename F>
+void intoLayers(const RenderTexture2D& target, int count, const Camera3D& cam, F draw) {
+  BeginTextureMode(target);
+  rlActiveDrawBuffers(count);
+  ClearBackground(BLANK);
+  BeginMode3D(cam);
+  rlDisableColorBlend();
+  draw();
+  rlEnableColorBlend();
+  EndMode3D();
+  EndTextureMode();
+}
+
 }  // namespace
 
 void stoneCache::unload() {
@@ -121,36 +137,22 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet s
     return;
   }
   if (!c.drawn) {
-    BeginTextureMode(c.target);
-    rlActiveDrawBuffers(2);
-    ClearBackground(BLANK);
-    BeginMode3D(cam);
-    env.layDepth(c.frame.depthFirst);
-    // Each layer takes the values as they are: the surface layer's w is no opacity.
-    rlDisableColorBlend();
-    for (int m : {envWall, envFloor, envRubble, envMoss}) {
-      if (byMat[m].empty()) continue;
-      env.setLayerMat(m);
-      for (const envCube& q : byMat[m]) env.cube(q.pos, q.size, q.tint);
-    }
-    EndShaderMode();
-    rlEnableColorBlend();
-    EndMode3D();
-    EndTextureMode();
+    intoLayers(c.target, 2, cam, [&] {
+      // The depth pass writes zeros over the cleared layers: they stay as they are.
+      env.layDepth(c.frame.depthFirst);
+      for (int m : {envWall, envFloor, envRubble, envMoss}) {
+        if (byMat[m].empty()) continue;
+        env.setLayerMat(m);
+        for (const envCube& q : byMat[m]) env.cube(q.pos, q.size, q.tint);
+      }
+      EndShaderMode();
+    });
     c.drawn = true;
     c.shaded = false;
     c.layerDraws++;
   }
   if (!c.shaded || c.lightGen != env.lightGen) {
-    BeginTextureMode(c.lightTarget);
-    rlActiveDrawBuffers(3);
-    ClearBackground(BLANK);
-    BeginMode3D(cam);
-    rlDisableColorBlend();
-    env.shade(c.surface);
-    rlEnableColorBlend();
-    EndMode3D();
-    EndTextureMode();
+    intoLayers(c.lightTarget, 3, cam, [&] { env.shade(c.surface); });
     c.lightGen = env.lightGen;
     c.shaded = true;
     c.shadings++;

@@ -14,6 +14,7 @@
 #include "gfx_testing.h"
 #include "models/catalogue.h"
 #include "part_gl_fixture.h"
+#include "scene_gl_fixture.h"
 #include "scene/dungeon_draw.h"
 #include "scene/scene_pass.h"
 #include "scene/shadow_mapper.h"
@@ -41,26 +42,16 @@ game::GameState stoneHall(bool builtWalls) {
   return gs;
 }
 
-class StoneCacheGlTest : public testing::PartGlTest {
+class StoneCacheGlTest : public testing::SceneGlTest {
  protected:
-  envShader env;
   stoneCache cache;
-  std::vector<game::Position> navPath;
   const models::ModelMap& mons = models::Monsters();
   const models::ModelMap& feats = models::Features();
 
-  void SetUp() override {
-    PartGlTest::SetUp();
-    env = loadEnvShader();
-    ASSERT_NE(env.sh.id, 0u);
-    firstPerson = false;
-  }
   void TearDown() override {
-    firstPerson = false;
     cache.unload();
     if (sm.rt.id != 0) sm.unload();
-    env.unload();
-    PartGlTest::TearDown();
+    SceneGlTest::TearDown();
   }
 
   // The key light's shadow map of the hall's walls and figures, given to both shaders.

@@ -100,8 +100,9 @@ bool sameCasters(const casterSet& a, const casterSet& b);
 // walls and the first-person light.
 void setStoneShading(envShader& env, const sceneFrame& f);
 
-// Before the frame's target is bound: readies f.stone (if any) for the frame drawn into a
-// target of w x h pixels.
+// Before the frame's target is bound: gives the shaders the frame's stone settings and torches
+// and readies f.stone (if any) for the frame drawn into a target of w x h pixels; drawScene
+// then does not give them again.
 void prepareSceneStone(const sceneFrame& f, int w, int h);
 
 // Draws the frame; the caller has begun drawing (or the retro target) and ends it.
