@@ -260,7 +260,8 @@ bool wallHorizon::hidesUpright(float x, float z, float radius, float lo, float h
                    d - radius, lo, hi);
 }
 
-wallHorizon wallHorizonOf(const game::Level& lvl, Vector3 eye, float wallH, float tanDiag) {
+wallHorizon wallHorizonOf(const game::Level& lvl, Vector3 eye, float wallH, float tanDiag,
+                          const viewVolume& seen) {
   wallHorizon h;
   if (!(eye.y >= heightMargin && eye.y <= wallH - heightMargin)) return h;
   h.active = true;
@@ -272,6 +273,8 @@ wallHorizon wallHorizonOf(const game::Level& lvl, Vector3 eye, float wallH, floa
     for (int64_t x = 0; x < int64_t(lvl.Tiles[size_t(y)].size()); x++) {
       if (!wallAt(lvl, x, y)) continue;
       const float fx = float(x), fz = float(y);
+      // What hides a ray of the picture lies in the picture's volume with it.
+      if (!seen.seesBox({fx + 0.5f, wallH / 2, fz + 0.5f}, {1, wallH, 1})) continue;
       addOccluder(h, fx, fz, fx + 1, fz + 1);
       // Two walls side by side also hide the rays through the side they share.
       if (wallAt(lvl, x + 1, y)) addOccluder(h, fx, fz, fx + 2, fz + 1);
@@ -283,7 +286,46 @@ wallHorizon wallHorizonOf(const game::Level& lvl, Vector3 eye, float wallH, floa
 
 wallHorizon sceneHorizon(const game::Level& lvl, const viewVolume& seen) {
   if (!skipWallHidden || !firstPerson || seen.all || seen.ortho) return {};
-  return wallHorizonOf(lvl, seen.eye, curWallH(), std::hypot(seen.halfW, seen.halfH));
+  // A frame asks several times for the same horizon (stone, features, glows, items,
+  // monsters; some through the camera, some through the 3D mode's matrices): the last two
+  // are kept with what they were made from, the walls included.
+  struct made {
+    const game::Level* lvl = nullptr;
+    float wallH = 0;
+    Vector3 eye{}, fwd{}, up{};
+    float halfW = 0, halfH = 0;
+    std::vector<bool> walls;
+    wallHorizon h;
+  };
+  static made kept[2];
+  static size_t older = 0;
+  std::vector<bool> walls;
+  for (int64_t y = 0; y < int64_t(lvl.Tiles.size()); y++) {
+    for (int64_t x = 0; x < int64_t(lvl.Tiles[size_t(y)].size()); x++) {
+      walls.push_back(wallAt(lvl, x, y));
+    }
+    walls.push_back(false);  // the end of a row
+  }
+  auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  const float wallH = curWallH();
+  for (const made& m : kept) {
+    if (m.lvl == &lvl && m.wallH == wallH && same(m.eye, seen.eye) && same(m.fwd, seen.fwd) &&
+        same(m.up, seen.up) && m.halfW == seen.halfW && m.halfH == seen.halfH && m.walls == walls) {
+      return m.h;
+    }
+  }
+  made& m = kept[older];
+  older = 1 - older;
+  m = {&lvl,
+       wallH,
+       seen.eye,
+       seen.fwd,
+       seen.up,
+       seen.halfW,
+       seen.halfH,
+       std::move(walls),
+       wallHorizonOf(lvl, seen.eye, wallH, std::hypot(seen.halfW, seen.halfH), seen)};
+  return m.h;
 }
 
 inkRim inkOf(const renderer& r, bool plain) {

@@ -167,6 +167,32 @@ TEST(WallHorizon, TheInkOutlineCountsAsPartOfTheThing) {
   EXPECT_FALSE(h.hidesUpright(t.x, t.z, t.radius, t.lo, t.hi, {0.005f, 0}));
 }
 
+// The scene's horizon is made afresh when the walls, the eye or the view change, even on the
+// same level, and hides nothing outside first person.
+TEST(WallHorizon, TheScenesHorizonFollowsTheWallsAndTheEye) {
+  game::Level lvl = mapOf({".......", ".......", "...X...", "......."});
+  const Camera3D north = crawlerCamPitch(3.5f, 5.5f, pi, 0);
+  const Camera3D south = crawlerCamPitch(3.5f, 5.5f, 0, 0);
+  const thing t{3.5f, 0.5f, 0.3f, 0, 1.2f};
+  auto hides = [&](const Camera3D& cam) {
+    return sceneHorizon(lvl, viewVolumeOf(cam, 16.0f / 9.0f))
+        .hidesUpright(t.x, t.z, t.radius, t.lo, t.hi);
+  };
+  firstPerson = true;
+  EXPECT_FALSE(hides(north)) << "the wall is not explored yet";
+  lvl.Seen[2][3] = true;
+  EXPECT_TRUE(hides(north)) << "explored now";
+  EXPECT_FALSE(hides(south)) << "out of view: nothing tested there is drawn";
+  EXPECT_FALSE(hides(crawlerCamPitch(6.5f, 5.5f, pi, 0))) << "the eye stepped aside";
+  EXPECT_TRUE(hides(north));
+  lvl.Tiles[2][3].Type = game::Floor;
+  EXPECT_FALSE(hides(north)) << "the wall is gone";
+  lvl.Tiles[2][3].Type = game::Wall;
+  EXPECT_TRUE(hides(north));
+  firstPerson = false;
+  EXPECT_FALSE(hides(north)) << "outside first person";
+}
+
 // ---- with a window ----
 
 class UprightReachGlTest : public testing::PartGlTest {

@@ -54,10 +54,11 @@ struct wallHorizon {
 };
 
 // The walls of lvl that can hide: the explored wall cells, wallH tall, seen from eye (a
-// perspective view whose half diagonal has the tangent tanDiag). Walls nearer the eye than
-// the camera's near plane could cut are left out. Inactive when the eye is not between the
-// floor and the walls' top.
-wallHorizon wallHorizonOf(const game::Level& lvl, Vector3 eye, float wallH, float tanDiag);
+// perspective view whose half diagonal has the tangent tanDiag), those in seen only (the
+// things tested are in it too). Walls nearer the eye than the camera's near plane could cut
+// are left out. Inactive when the eye is not between the floor and the walls' top.
+wallHorizon wallHorizonOf(const game::Level& lvl, Vector3 eye, float wallH, float tanDiag,
+                          const viewVolume& seen = {});
 
 // Whether the scene leaves out what the walls hide; a test turns it off to compare pictures.
 extern bool skipWallHidden;
