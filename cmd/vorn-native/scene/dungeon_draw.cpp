@@ -9,6 +9,7 @@
 #include "game/fov.h"
 #include "models/catalogue.h"
 #include "parts/part_draw.h"
+#include "scene/occlusion.h"
 
 namespace vorn::native {
 
@@ -237,12 +238,19 @@ void drawTorchFlame(float fx, float fy, float fz, double now, int64_t seed) {
 }
 
 void drawTorchGlows(const game::Level& lvl, double now, const viewVolume& seen) {
+  const wallHorizon behind = sceneHorizon(lvl, seen);
   BeginBlendMode(BLEND_ADDITIVE);
   rlDisableDepthMask();
   for (const game::Position& t : lvl.Torches) {
     if (!explored(lvl, t.X, t.Y)) continue;
     Vector3 p = torchFlamePos(lvl, t.X, t.Y);
-    if (!seen.sees({p.x, p.y + 0.06f, p.z}, torchGlowReach)) continue;
+    const float glowY = p.y + 0.06f;
+    if (!seen.sees({p.x, glowY, p.z}, torchGlowReach)) continue;
+    // Drawn depth-tested: a glow the walls hide adds nothing.
+    if (behind.hidesUpright(p.x, p.z, torchGlowReach, glowY - torchGlowReach,
+                            glowY + torchGlowReach)) {
+      continue;
+    }
     int64_t seed = 7 * t.X + 13 * t.Y;
     auto a = static_cast<float>(11.0 * now + static_cast<double>(seed));
     auto b = static_cast<float>(27.0 * now + 1.7 * static_cast<double>(seed));
@@ -275,10 +283,14 @@ stoneSet stoneOf(const game::Level& lvl, const std::vector<std::vector<bool>>& v
   cubeBatches& b = st.batches;
   b = dungeonCubes(lvl, vis, px, py);
 
-  // Only what the camera can show, in the same order; and its depth first, nearest first.
+  // Only what the camera can show and the walls leave uncovered, in the same order; and its
+  // depth first, nearest first.
+  const wallHorizon behind = sceneHorizon(lvl, seen);
   std::vector<std::pair<float, envCube>> front;
   for (std::vector<envCube>& batch : b.byMat) {
-    std::erase_if(batch, [&](const envCube& c) { return !seen.seesBox(c.pos, c.size); });
+    std::erase_if(batch, [&](const envCube& c) {
+      return !seen.seesBox(c.pos, c.size) || behind.hidesBox(c.pos, c.size);
+    });
     for (const envCube& c : batch) {
       const float dx = c.pos.x - seen.eye.x, dy = c.pos.y - seen.eye.y, dz = c.pos.z - seen.eye.z;
       front.push_back({dx * dx + dy * dy + dz * dz, c});
@@ -305,6 +317,13 @@ void drawStone(envShader& env, const stoneSet& st) {
 
 void drawFeatures(renderer& r, const game::Level& lvl, const models::ModelMap& feats, anim& an,
                   double now, const viewVolume& seen) {
+  const wallHorizon behind = sceneHorizon(lvl, seen);
+  // Whether the walls hide all of m placed at (x, z), its ink outline (if drawn) included.
+  auto hidden = [&](const models::Model& m, float x, float z, bool plain) {
+    if (!behind.active) return false;
+    const uprightReach u = modelUpright(m);
+    return behind.hidesUpright(x, z, u.radius, u.lo, u.hi, inkOf(r, plain));
+  };
   for (int64_t y = 0; y < static_cast<int64_t>(lvl.Tiles.size()); y++) {
     for (int64_t x = 0; x < static_cast<int64_t>(lvl.Tiles[static_cast<size_t>(y)].size()); x++) {
       if (!explored(lvl, x, y)) continue;
@@ -324,6 +343,7 @@ void drawFeatures(renderer& r, const game::Level& lvl, const models::ModelMap& f
           auto it = feats.find(std::to_string(t));
           if (it == feats.end()) break;
           bool plain = t == game::Rubble || t == game::Moss;
+          if (hidden(it->second, cx, cz, plain)) break;
           if (plain) r.suppressOutline = true;
           placeModelYaw(r, it->second, cx, cz, t == game::Rubble ? rubbleYaw(x, y) : 0.0f);
           if (plain) r.suppressOutline = false;
@@ -334,7 +354,9 @@ void drawFeatures(renderer& r, const game::Level& lvl, const models::ModelMap& f
           // Asked even out of view: the animation forgets a finished swing when asked.
           double h = an.doorHingeYaw(x, y, t == game::DoorOpen, now);
           if (!inView) break;
-          placeModelYaw(r, models::DoorModelYaw(h), cx, cz, doorYaw(lvl, x, y));
+          const models::Model door = models::DoorModelYaw(h);
+          if (hidden(door, cx, cz, false)) break;
+          placeModelYaw(r, door, cx, cz, doorYaw(lvl, x, y));
           break;
         }
         default:
@@ -350,8 +372,8 @@ void drawFeatures(renderer& r, const game::Level& lvl, const models::ModelMap& f
       torchMountAt m = torchMount(lvl, p.X, p.Y);
       const float tx = static_cast<float>(p.X) + 0.5f, tz = static_cast<float>(p.Y) + 0.5f;
       if (!seen.sees({tx, featureBallY, tz}, featureBallR)) continue;
-      placeModelYaw(r, torch->second, static_cast<float>(p.X) + 0.5f + m.ox,
-                    static_cast<float>(p.Y) + 0.5f + m.oz, m.yaw);
+      if (hidden(torch->second, tx + m.ox, tz + m.oz, false)) continue;
+      placeModelYaw(r, torch->second, tx + m.ox, tz + m.oz, m.yaw);
     }
   }
 }

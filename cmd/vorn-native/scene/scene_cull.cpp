@@ -60,6 +60,26 @@ viewVolume viewVolumeOf(const Camera3D& cam, float aspect) {
   return v;
 }
 
+viewVolume currentViewVolume() {
+  const Matrix v = rlGetMatrixModelview(), p = rlGetMatrixProjection();
+  viewVolume vv;
+  vv.all = false;
+  vv.ortho = p.m15 != 0;
+  // The view's rows are the camera's right, up and backward; its last column is the eye
+  // turned into them and negated.
+  vv.right = {v.m0, v.m4, v.m8};
+  vv.up = {v.m1, v.m5, v.m9};
+  vv.fwd = {-v.m2, -v.m6, -v.m10};
+  vv.eye = {-(v.m0 * v.m12 + v.m1 * v.m13 + v.m2 * v.m14),
+            -(v.m4 * v.m12 + v.m5 * v.m13 + v.m6 * v.m14),
+            -(v.m8 * v.m12 + v.m9 * v.m13 + v.m10 * v.m14)};
+  // Perspective: the projection scales x and y by the cotangents of the half angles;
+  // orthographic: by the inverse half sizes.
+  vv.halfW = sideMargin / p.m0;
+  vv.halfH = sideMargin / p.m5;
+  return vv;
+}
+
 float sceneAspect() {
   const int w = GetScreenWidth(), h = GetScreenHeight();
   return w > 0 && h > 0 ? float(w) / float(h) : 16.0f / 9.0f;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "gfx/gfx.h"
 #include "gfx_testing.h"
@@ -93,6 +94,38 @@ TEST_F(ViewVolume, ABoxReachingIntoThePictureIsSeenAndTheVolumeOfNoCameraSeesAll
   EXPECT_FALSE(v.seesBox({30.5f + halfW + 6, 0.55f, 10.5f}, {1, 1.1f, 1}));
   const viewVolume all;
   EXPECT_TRUE(all.sees({1e6f, -1e6f, 1e6f}, 0));
+}
+
+// The volume read back from the 3D mode is the one of the camera it was begun with.
+TEST_F(ViewVolume, TheCurrentVolumeIsTheCamerasTheModeBeganWith) {
+  const struct {
+    const char* name;
+    Camera3D cam;
+  } cameras[] = {
+      {"top-down", overhead(30.5f, 10.5f, 16)},
+      {"crawler tilted", crawlerCamPitch(12.5f, 3.5f, -2.2f, 0.16f)},
+      {"looking up", eyeLooking(40.5f, 12.5f, 2.9f, 0.5f)},
+      {"looking down", eyeLooking(-4.5f, 7.5f, -0.4f, -0.6f)},
+  };
+  for (const auto& c : cameras) {
+    BeginDrawing();
+    BeginMode3D(c.cam);
+    const viewVolume got = currentViewVolume();
+    EndMode3D();
+    EndDrawing();
+    const viewVolume want = viewVolumeOf(c.cam, sceneAspect());
+    EXPECT_FALSE(got.all) << c.name;
+    EXPECT_EQ(got.ortho, want.ortho) << c.name;
+    const std::pair<Vector3, Vector3> vectors[] = {
+        {got.eye, want.eye}, {got.fwd, want.fwd}, {got.right, want.right}, {got.up, want.up}};
+    for (const auto& [g, w] : vectors) {
+      EXPECT_NEAR(g.x, w.x, 1e-3f) << c.name;
+      EXPECT_NEAR(g.y, w.y, 1e-3f) << c.name;
+      EXPECT_NEAR(g.z, w.z, 1e-3f) << c.name;
+    }
+    EXPECT_NEAR(got.halfW, want.halfW, 1e-3f) << c.name;
+    EXPECT_NEAR(got.halfH, want.halfH, 1e-3f) << c.name;
+  }
 }
 
 }  // namespace

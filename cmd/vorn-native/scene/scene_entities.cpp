@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "scene/dungeon_draw.h"
+#include "scene/occlusion.h"
+#include "scene/scene_cull.h"
 #include "scene/scene_values.h"
 #include "game/fov.h"
 #include "game/level.h"
@@ -92,6 +94,24 @@ models::Part skinPart(std::string shape, std::vector<double> dims, int64_t seg) 
   p.Emissive = skinGlow;
   p.EmissiveInt = 1;
   return p;
+}
+
+// The walls' horizon of the camera the part shader draws for; inactive in any other pass
+// (the light's depth pass draws every caster).
+wallHorizon horizonOfDraw(const renderer& r, const game::Level& lvl) {
+  if (r.shader.id != r.litShader.id) return {};
+  return sceneHorizon(lvl, currentViewVolume());
+}
+
+// The height of the pivot a weapon lying on the floor is turned about.
+constexpr float weaponFlatHeight = 0.17f;
+
+// Whether the walls hide all of m placed upright at (x, z).
+bool hidesModel(const wallHorizon& behind, const renderer& r, const models::Model& m, float x,
+                float z) {
+  if (!behind.active) return false;
+  const uprightReach u = modelUpright(m);
+  return behind.hidesUpright(x, z, u.radius, u.lo, u.hi, inkOf(r));
 }
 
 }  // namespace
@@ -183,6 +203,7 @@ itemLook itemModelFor(char32_t glyph, std::string_view name) {
 
 void drawGroundItems(renderer& r, const game::GameState& gs, const game::Position* hide) {
   const game::Level& lvl = gs.CurrentLevel;
+  const wallHorizon behind = horizonOfDraw(r, lvl);
   for (const game::PlacedItem& pi : lvl.Items) {
     const game::Position p = pi.Position;
     if (!explored(lvl, p.X, p.Y)) continue;
@@ -191,14 +212,22 @@ void drawGroundItems(renderer& r, const game::GameState& gs, const game::Positio
     itemLook look = itemModelFor(pi.Item.Glyph, pi.Item.Name);
     if (look.model != nullptr) {
       if (look.category == "weapons") {
-        placeWeaponFlat(r, *look.model, cx, cz);
-      } else {
+        // Laid flat, turned about its middle: a ball about the pivot holds it.
+        const float reach =
+            behind.active ? modelBall(*look.model) + std::fabs(modelYCenter(*look.model)) : 0;
+        if (!behind.hidesUpright(cx, cz, reach, weaponFlatHeight - reach,
+                                 weaponFlatHeight + reach, inkOf(r))) {
+          placeWeaponFlat(r, *look.model, cx, cz);
+        }
+      } else if (!hidesModel(behind, r, *look.model, cx, cz)) {
         setLiquid(r, look);
         placeModelYaw(r, *look.model, cx, cz, 0);
         clearLiquid(r);
       }
     }
-    if (pi.Shop) {
+    if (pi.Shop && !behind.hidesUpright(cx, cz, 2 * priceMarkerSize,
+                                        priceMarkerHeight - 2 * priceMarkerSize,
+                                        priceMarkerHeight + 2 * priceMarkerSize, inkOf(r))) {
       meshKey k;
       k.shape = std::string(models::shapeOcta);
       k.dims[0] = priceMarkerSize;
@@ -294,11 +323,24 @@ bool sameShapes(const entityScene& a, const entityScene& b) {
 
 void drawEntities(renderer& r, const game::GameState& gs, const models::ModelMap& monModels,
                   const anim& an, double now) {
-  drawEntityScene(r, entitiesOf(gs, monModels, an, now));
+  entityScene e = entitiesOf(gs, monModels, an, now);
+  const wallHorizon behind = horizonOfDraw(r, gs.CurrentLevel);
+  if (behind.active) {
+    std::erase_if(e.monsters,
+                  [&](const entityPose& m) { return hidesModel(behind, r, *m.model, m.x, m.z); });
+    std::erase_if(e.bursts, [&](const burstPose& b) {
+      const float reach = hitBurstReach(b.intensity);
+      return behind.hidesUpright(b.cx, b.cz, reach, hitBurstHeight - reach,
+                                 hitBurstHeight + reach);
+    });
+  }
+  drawEntityScene(r, e);
 }
 
+float hitBurstReach(float intensity) { return 0.09f + 0.2f * intensity; }
+
 void drawHitBurst(float cx, float cz, float intensity) {
-  DrawSphere({cx, hitBurstHeight, cz}, 0.09f + 0.2f * intensity,
+  DrawSphere({cx, hitBurstHeight, cz}, hitBurstReach(intensity),
              Color{220, 40, 32, alphaOf(220, intensity)});
 }
 

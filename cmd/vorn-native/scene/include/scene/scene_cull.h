@@ -25,6 +25,10 @@ struct viewVolume {
 // The volume of a 3D camera drawing into a picture of the given width over height.
 viewVolume viewVolumeOf(const Camera3D& cam, float aspect);
 
+// The volume of the camera the current 3D mode draws with, read back from the GL's view and
+// projection (the window's aspect is in the projection).
+viewVolume currentViewVolume();
+
 // The width over height of the window the scene is drawn for (16:9 before there is one).
 float sceneAspect();
 

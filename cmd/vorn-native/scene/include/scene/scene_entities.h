@@ -64,11 +64,13 @@ itemLook itemModelFor(char32_t glyph, std::string_view name);
 
 // The items of the current level on explored cells, in list order; the items on *hide (the
 // landing cell of a throw still in flight) are left out. Shop goods carry a gold price marker.
+// With the part shader drawing a first-person view, items the walls hide are left out.
 void drawGroundItems(renderer& r, const game::GameState& gs, const game::Position* hide);
 
 // The monsters in view at their animated poses (lunging, flashing red when hit), the player
 // model outside first person, and the bursts where a blow killed. Also the shadow casters'
-// figures (the depth pass calls it again).
+// figures (the depth pass calls it again). With the part shader drawing a first-person view,
+// monsters and bursts the walls hide are left out; the depth pass keeps them all.
 void drawEntities(renderer& r, const game::GameState& gs, const models::ModelMap& monModels,
                   const anim& an, double now = GetTime());
 
@@ -99,8 +101,9 @@ void drawEntityScene(renderer& r, const entityScene& e);
 // Whether the two put the same shapes in the same places (their colours aside).
 bool sameShapes(const entityScene& a, const entityScene& b);
 
-// The red burst of a kill at (cx, cz), intensity 0..1.
+// The red burst of a kill at (cx, cz), intensity 0..1: a ball of radius hitBurstReach.
 void drawHitBurst(float cx, float cz, float intensity);
+float hitBurstReach(float intensity);
 
 // The thrown item tumbling along its flight; a plain sphere when the item has no model.
 void drawThrowProjectile(renderer& r, const anim& an, double now);
