@@ -7,17 +7,29 @@
 // Prints the median milliseconds per pass of each case, each pass ending when the GPU has
 // finished it. The game draws only the walls in the light's window, and no pass at all in a
 // frame where the light and every caster are where they were.
+//
+// Then the pass as the frame loop draws it in the play scenes the play-frame bench times
+// (the level explored end to end, 1100x760), stage by stage: the clear, the walls, the
+// figures and the whole pass, each drawn over the whole map with every caster in the light's
+// window, and over the part of the map the camera's receivers read with only the casters
+// that can shade it (what a frame of a step's glide draws). The two ways take turns.
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/level.h"
 #include "game/levelgen.h"
+#include "game_loop.h"
 #include "gfx/gfx.h"
+#include "play_scene.h"
 #include "scene/scene_cull.h"
 #include "scene/scene_pass.h"
 #include "scene/shadow_mapper.h"
@@ -59,6 +71,101 @@ std::vector<Vector3> casterWalls(const vorn::game::Level& l) {
     }
   }
   return out;
+}
+
+// The medians of two passes timed in turn, so that a change in the machine's load falls on both.
+std::pair<double, double> medianPairMs(const std::function<void()>& a,
+                                       const std::function<void()>& b) {
+  std::vector<double> ma, mb;
+  auto time = [](const std::function<void()>& pass) {
+    auto start = std::chrono::steady_clock::now();
+    pass();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  for (int i = 0; i < warmupPasses + measuredPasses; ++i) {
+    const double ta = time(a), tb = time(b);
+    if (i >= warmupPasses) {
+      ma.push_back(ta);
+      mb.push_back(tb);
+    }
+  }
+  std::sort(ma.begin(), ma.end());
+  std::sort(mb.begin(), mb.end());
+  return {ma[ma.size() / 2], mb[mb.size() / 2]};
+}
+
+const char* viewName(vorn::native::viewMode v) {
+  if (v == vorn::native::viewCrawler) return "crawler";
+  if (v == vorn::native::viewRoam) return "Roam";
+  return "top-down";
+}
+
+// The stages of the loop's shadow pass in the seeded play scenes, whole map against the part
+// the camera reads.
+void playScenes() {
+  using namespace vorn::native;
+  std::unique_ptr<gameLoop> lp = startGame(0, false);
+  SetTargetFPS(0);
+  std::printf(
+      "\nplay scenes, %dx%d: ms per pass, whole map and every caster in the light's "
+      "window -> the part the camera reads and the casters that can shade it\n",
+      GetScreenWidth(), GetScreenHeight());
+  std::printf(
+      "(clear: the empty pass; walls, figures: clear and those casters alone; "
+      "unclipped: the casters that can shade over the whole map)\n");
+  std::printf("%-9s %5s %7s %6s %16s %16s %16s %10s %18s\n", "view", "depth", "area", "clear",
+              "walls", "figures", "whole pass", "unclipped", "walls+figures");
+  for (viewMode view : {viewTopDown, viewCrawler, viewRoam}) {
+    for (int64_t depth : {1, 8, 12}) {
+      stagePlayScene(*lp, depth, view, true);
+      for (int i = 0; i < 3; ++i) gameFrame(*lp);
+      shadowMapper& sm = lp->sm;
+      sm.aim({lp->an.playerX, 0, lp->an.playerY}, keyLightDir, shadowSpan);
+      const casterSet all = castersOf(lp->gs.CurrentLevel, lp->gs, *lp->monModels, lp->an,
+                                      GetTime(), viewVolumeOf(sm.lightCam, 1.0f));
+      const shadowReach reach = sm.reachOf(viewVolumeOf(lp->cam, sceneAspect()));
+      const casterSet few = castersWithin(all, sm, reach);
+      casterSet noWalls = all, fewNoWalls = few;
+      noWalls.walls.clear();
+      fewNoWalls.walls.clear();
+      casterSet noFigures = all, fewNoFigures = few;
+      noFigures.figures = {};
+      fewNoFigures.figures = {};
+      auto pass = [&](const mapRect& area, const casterSet* c) {
+        return [&sm, &lp, area, c] {
+          sm.beginDepthPass(area);
+          if (c != nullptr) {
+            lp->r.useShader(sm.depthSh);
+            drawCasters(lp->r, *c);
+            lp->r.useShader(lp->partShader);
+          }
+          sm.endDepthPass();
+        };
+      };
+      const double clear = medianPassMs(pass(wholeMap, nullptr));
+      const auto walls = medianPairMs(pass(wholeMap, &noFigures), pass(reach.rect, &fewNoFigures));
+      const auto figures = medianPairMs(pass(wholeMap, &noWalls), pass(reach.rect, &fewNoWalls));
+      const auto whole = medianPairMs(pass(wholeMap, &all), pass(reach.rect, &few));
+      const double unclipped = medianPassMs(pass(wholeMap, &few));
+      const mapRect& a = reach.rect;
+      const double share = 100.0 * double(a.x1 - a.x0) * double(a.y1 - a.y0) /
+                           (double(shadowRes) * double(shadowRes));
+      auto figureCount = [](const casterSet& c) {
+        return c.figures.monsters.size() + (c.figures.player ? 1 : 0) + c.figures.bursts.size();
+      };
+      const std::string drawn =
+          std::to_string(all.walls.size()) + "+" + std::to_string(figureCount(all)) + " -> " +
+          std::to_string(few.walls.size()) + "+" + std::to_string(figureCount(few));
+      std::printf(
+          "%-9s %5lld %6.1f%% %6.2f %7.2f -> %5.2f %7.2f -> %5.2f %7.2f -> %5.2f %10.2f %18s\n",
+          viewName(view), static_cast<long long>(depth), share, clear, walls.first, walls.second,
+          figures.first, figures.second, whole.first, whole.second, unclipped, drawn.c_str());
+      std::fflush(stdout);
+    }
+  }
+  shutdownGame(*lp);
 }
 
 }  // namespace
@@ -127,6 +234,16 @@ int main() {
 
   UnloadModel(body);
   sm.unload();
+  // The loop's run files and settings come from an empty home; no sound card is needed.
+  char home[] = "/tmp/vorn-shadow-bench-XXXXXX";
+  if (mkdtemp(home) != nullptr) {
+    setenv("HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    playScenes();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  }
   CloseWindow();
   return 0;
 }

@@ -433,3 +433,80 @@ TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
 
 }  // namespace
 }  // namespace vorn::native
+
+namespace vorn::native {
+namespace {
+
+// The casters kept for a first-person camera are the ones that can shade what it shows,
+// whether or not they are in the picture themselves.
+TEST(CastersWithin, KeepWhatCanShadeThePictureWhereverItStands) {
+  const Camera3D cam{{10.5f, 1, 10.5f}, {10.5f, 0.88f, 9.5f}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE};
+  const float aspect = 1100.0f / 760.0f;
+  const Vector3 light{-0.28f, 0.92f, 0.19f};
+  shadowMapper sm;
+  sm.aim({10.5f, 0, 10.5f}, light, 40);
+  const viewVolume seen = viewVolumeOf(cam, aspect);
+  const shadowReach reach = sm.reachOf(seen);
+
+  // Something flying five high over the spot of floor (9.5, 6.5) that the camera shows,
+  // along the light: far above the picture, its shadow falls on that spot. Its box sits in a
+  // stretched group, as nested models do, far from the figure's place behind the camera.
+  const Vector3 spot{9.5f, 0, 6.5f};
+  const float along = 5 / light.y;
+  const Vector3 flyer{spot.x + along * light.x, 5, spot.z + along * light.z};
+  const Vector3 flyerPlace{flyer.x + 4, 0, flyer.z + 8};
+  ASSERT_TRUE(seen.sees(spot, 0));
+  ASSERT_FALSE(seen.seesBox(flyer, {0.6f, 0.6f, 0.6f})) << "the flyer is out of the picture";
+  models::Part group;
+  group.Shape = std::string(models::shapeGroup);
+  group.Scale = models::Vec3{4, 5, 8};
+  group.Child =
+      testing::modelOf({testing::flatPart("box", {0.15, 0.12, 0.075}, "#ffffff", {-1, 1, -1})});
+  const models::Model flying = testing::modelOf({group});
+  const models::Model low =
+      testing::modelOf({testing::flatPart("box", {0.5, 0.5, 0.5}, "#ffffff", {0, 0.25, 0})});
+
+  struct caster {
+    const char* name;
+    bool wall;
+    Vector3 at;  // a wall's centre, or a figure's place on the floor
+    const models::Model* model;
+    bool kept;
+  };
+  const caster cases[] = {
+      {"wall ahead", true, {10.5f, 1.1f, 6.5f}, nullptr, true},
+      {"wall behind the camera", true, {10.5f, 1.1f, 14.5f}, nullptr, false},
+      {"wall far off to the left", true, {1.5f, 1.1f, 12.5f}, nullptr, false},
+      {"figure ahead", false, {11.5f, 0, 7.5f}, &low, true},
+      {"figure beside the camera, out of the picture", false, {17.5f, 0, 10.5f}, &low, false},
+      {"figure behind the camera", false, {10.5f, 0, 13.5f}, &low, false},
+      {"flyer out of the picture shading it", false, flyerPlace, &flying, true},
+  };
+  for (const caster& c : cases) {
+    casterSet all;
+    all.wallH = 2.2f;
+    if (c.wall) {
+      all.walls.push_back(c.at);
+    } else {
+      all.figures.monsters.push_back({c.model, c.at.x, c.at.z, 0, 0});
+    }
+    const casterSet kept = castersWithin(all, sm, reach);
+    EXPECT_EQ(kept.walls.size() + kept.figures.monsters.size(), c.kept ? 1u : 0u) << c.name;
+    EXPECT_EQ(kept.wallH, all.wallH);
+  }
+
+  // A burst of a kill counts as its ball.
+  casterSet bursts;
+  bursts.figures.bursts = {{11.5f, 7.5f, 1}, {10.5f, 14.5f, 1}};
+  const casterSet keptBursts = castersWithin(bursts, sm, reach);
+  ASSERT_EQ(keptBursts.figures.bursts.size(), 1u);
+  EXPECT_EQ(keptBursts.figures.bursts[0].cz, 7.5f);
+
+  // Without a camera, every caster counts.
+  casterSet everything;
+  everything.walls = {{10.5f, 1.1f, 14.5f}};
+  EXPECT_EQ(castersWithin(everything, sm, sm.reachOf(viewVolume{})).walls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorn::native

@@ -21,6 +21,7 @@
 #include "scene/play_views.h"
 #include "scene/scene_cull.h"
 #include "scene/scene_entities.h"
+#include "scene/shadow_mapper.h"
 #include "scene/stone_cache.h"
 
 namespace vorn::native {
@@ -95,6 +96,11 @@ void drawCasters(renderer& r, const casterSet& c);
 void drawWallCasters(const std::vector<Vector3>& walls, float h);
 // Whether the two give the same depth map.
 bool sameCasters(const casterSet& a, const casterSet& b);
+// Those of c whose outline on sm's map (as last aimed) meets reach: the only ones that can
+// shade what the camera of reach shows. A figure counts as the ball its model never leaves.
+casterSet castersWithin(const casterSet& c, const shadowMapper& sm, const shadowReach& reach);
+// A distance from a model's origin that none of its parts passes, however it is turned.
+double modelBound(const models::Model& m);
 
 // The environment shader's settings of the frame: clock, looks, the depth's colours, cave
 // walls and the first-person light.
