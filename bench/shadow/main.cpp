@@ -9,10 +9,10 @@
 // frame where the light and every caster are where they were.
 //
 // Then the pass as the frame loop draws it in the play scenes the play-frame bench times
-// (the level explored end to end, 1100x760), stage by stage: the clear, the walls, the
-// figures and the whole pass, each drawn over the whole map with every caster in the light's
-// window, and over the part of the map the camera's receivers read with only the casters
-// that can shade it (what a frame of a step's glide draws). The two ways take turns.
+// (the level explored end to end, 1100x760): the whole map with every caster in the light's
+// window stage by stage (clear, walls, figures), then with each saving of a moving frame
+// added in turn (only the casters that can shade the picture, drawing clipped to the part of
+// the map it reads, figures without their ink shells). The ways being compared take turns.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -73,27 +73,26 @@ std::vector<Vector3> casterWalls(const vorn::game::Level& l) {
   return out;
 }
 
-// The medians of two passes timed in turn, so that a change in the machine's load falls on both.
-std::pair<double, double> medianPairMs(const std::function<void()>& a,
-                                       const std::function<void()>& b) {
-  std::vector<double> ma, mb;
-  auto time = [](const std::function<void()>& pass) {
-    auto start = std::chrono::steady_clock::now();
-    pass();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-  };
+// The medians of passes timed in turn, so that a change in the machine's load falls on all.
+std::vector<double> medianTurnsMs(const std::vector<std::function<void()>>& passes) {
+  std::vector<std::vector<double>> ms(passes.size());
   for (int i = 0; i < warmupPasses + measuredPasses; ++i) {
-    const double ta = time(a), tb = time(b);
-    if (i >= warmupPasses) {
-      ma.push_back(ta);
-      mb.push_back(tb);
+    for (size_t k = 0; k < passes.size(); ++k) {
+      auto start = std::chrono::steady_clock::now();
+      passes[k]();
+      glFinish();
+      auto end = std::chrono::steady_clock::now();
+      if (i >= warmupPasses) {
+        ms[k].push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      }
     }
   }
-  std::sort(ma.begin(), ma.end());
-  std::sort(mb.begin(), mb.end());
-  return {ma[ma.size() / 2], mb[mb.size() / 2]};
+  std::vector<double> out;
+  for (std::vector<double>& m : ms) {
+    std::sort(m.begin(), m.end());
+    out.push_back(m[m.size() / 2]);
+  }
+  return out;
 }
 
 const char* viewName(vorn::native::viewMode v) {
@@ -102,21 +101,23 @@ const char* viewName(vorn::native::viewMode v) {
   return "top-down";
 }
 
-// The stages of the loop's shadow pass in the seeded play scenes, whole map against the part
-// the camera reads.
+// The loop's shadow pass in the seeded play scenes: as it was drawn before (the whole map,
+// every caster in the light's window, the figures' ink shells when the view has the outline)
+// stage by stage, then with each saving added in turn.
 void playScenes() {
   using namespace vorn::native;
   std::unique_ptr<gameLoop> lp = startGame(0, false);
   SetTargetFPS(0);
   std::printf(
-      "\nplay scenes, %dx%d: ms per pass, whole map and every caster in the light's "
-      "window -> the part the camera reads and the casters that can shade it\n",
+      "\nplay scenes, %dx%d, ms per pass. Whole map: every caster in the light's window "
+      "over the whole map, the figures with their ink shells in the first-person views;\n"
+      "its clear alone, its walls alone, its figures alone and all of it. Then: only "
+      "the casters that can shade the picture (walls + figures kept), drawing clipped\n"
+      "to the part of the map the picture reads (area); and the figures without shells, "
+      "as the loop draws a moving frame.\n",
       GetScreenWidth(), GetScreenHeight());
-  std::printf(
-      "(clear: the empty pass; walls, figures: clear and those casters alone; "
-      "unclipped: the casters that can shade over the whole map)\n");
-  std::printf("%-9s %5s %7s %6s %16s %16s %16s %10s %18s\n", "view", "depth", "area", "clear",
-              "walls", "figures", "whole pass", "unclipped", "walls+figures");
+  std::printf("%-9s %5s %6s %6s %6s %7s %7s %9s %8s %6s %18s\n", "view", "depth", "clear", "walls",
+              "figures", "whole", "casters", "clipped", "shells", "area", "walls+figures");
   for (viewMode view : {viewTopDown, viewCrawler, viewRoam}) {
     for (int64_t depth : {1, 8, 12}) {
       stagePlayScene(*lp, depth, view, true);
@@ -127,28 +128,34 @@ void playScenes() {
                                       GetTime(), viewVolumeOf(sm.lightCam, 1.0f));
       const shadowReach reach = sm.reachOf(viewVolumeOf(lp->cam, sceneAspect()));
       const casterSet few = castersWithin(all, sm, reach);
-      casterSet noWalls = all, fewNoWalls = few;
-      noWalls.walls.clear();
-      fewNoWalls.walls.clear();
-      casterSet noFigures = all, fewNoFigures = few;
-      noFigures.figures = {};
-      fewNoFigures.figures = {};
-      auto pass = [&](const mapRect& area, const casterSet* c) {
-        return [&sm, &lp, area, c] {
+      casterSet wallsOnly = all, figuresOnly = all;
+      wallsOnly.figures = {};
+      figuresOnly.walls.clear();
+      const bool inked = lp->r.outline;
+      auto pass = [&](const mapRect& area, const casterSet* c, bool shells) {
+        return std::function<void()>([&sm, &lp, area, c, shells, inked] {
           sm.beginDepthPass(area);
           if (c != nullptr) {
             lp->r.useShader(sm.depthSh);
+            lp->r.outline = inked && shells;
             drawCasters(lp->r, *c);
+            lp->r.outline = inked;
             lp->r.useShader(lp->partShader);
           }
           sm.endDepthPass();
-        };
+        });
       };
-      const double clear = medianPassMs(pass(wholeMap, nullptr));
-      const auto walls = medianPairMs(pass(wholeMap, &noFigures), pass(reach.rect, &fewNoFigures));
-      const auto figures = medianPairMs(pass(wholeMap, &noWalls), pass(reach.rect, &fewNoWalls));
-      const auto whole = medianPairMs(pass(wholeMap, &all), pass(reach.rect, &few));
-      const double unclipped = medianPassMs(pass(wholeMap, &few));
+      const std::vector<double> stages = medianTurnsMs({
+          pass(wholeMap, nullptr, true),
+          pass(wholeMap, &wallsOnly, true),
+          pass(wholeMap, &figuresOnly, true),
+      });
+      const std::vector<double> ways = medianTurnsMs({
+          pass(wholeMap, &all, true),
+          pass(wholeMap, &few, true),
+          pass(reach.rect, &few, true),
+          pass(reach.rect, &few, false),
+      });
       const mapRect& a = reach.rect;
       const double share = 100.0 * double(a.x1 - a.x0) * double(a.y1 - a.y0) /
                            (double(shadowRes) * double(shadowRes));
@@ -158,10 +165,9 @@ void playScenes() {
       const std::string drawn =
           std::to_string(all.walls.size()) + "+" + std::to_string(figureCount(all)) + " -> " +
           std::to_string(few.walls.size()) + "+" + std::to_string(figureCount(few));
-      std::printf(
-          "%-9s %5lld %6.1f%% %6.2f %7.2f -> %5.2f %7.2f -> %5.2f %7.2f -> %5.2f %10.2f %18s\n",
-          viewName(view), static_cast<long long>(depth), share, clear, walls.first, walls.second,
-          figures.first, figures.second, whole.first, whole.second, unclipped, drawn.c_str());
+      std::printf("%-9s %5lld %6.2f %6.2f %6.2f %7.2f %7.2f %9.2f %8.2f %5.0f%% %18s\n",
+                  viewName(view), static_cast<long long>(depth), stages[0], stages[1], stages[2],
+                  ways[0], ways[1], ways[2], ways[3], share, drawn.c_str());
       std::fflush(stdout);
     }
   }

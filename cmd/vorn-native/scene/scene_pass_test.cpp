@@ -510,3 +510,44 @@ TEST(CastersWithin, KeepWhatCanShadeThePictureWhereverItStands) {
 
 }  // namespace
 }  // namespace vorn::native
+
+namespace vorn::native {
+namespace {
+
+// The ink outline's shells are the back faces of the surfaces already drawn: in the light's
+// map they add nothing, so the depth pass leaves them out. Every monster of the catalogue
+// and the player, each with weapon and armour, turned every way.
+TEST_F(ScenePassGlTest, InkShellsAddNothingToTheLightsMap) {
+  shadowMapper sm = newShadowMapper();
+  std::vector<const models::Model*> figures;
+  for (const auto& [name, m] : models::Monsters()) figures.push_back(&m);
+  const models::Model player = playerComposed(true, "sword", true, "plate", 0.4);
+  figures.push_back(&player);
+  auto mapOf = [&](bool inked) {
+    sm.aim({0, 0, 0}, {-0.28f, 0.92f, 0.19f}, 40);
+    sm.beginDepthPass();
+    r.useShader(sm.depthSh);
+    r.outline = inked;
+    r.outlineW = sceneOutlineWidth;
+    for (size_t i = 0; i < figures.size(); i++) {
+      const float x = float(i % 12) * 3 - 16.5f, z = float(i / 12) * 3 - 16.5f;
+      placeModelYaw(r, *figures[i], x, z, float(i) * 0.7f);
+    }
+    r.outline = false;
+    r.useShader(sh);
+    sm.endDepthPass();
+    return gfxtest::textureTexels(sm.rt.texture);
+  };
+  const std::vector<Color> plain = mapOf(false), inked = mapOf(true);
+  size_t covered = 0, differ = 0;
+  for (size_t i = 0; i < plain.size(); i++) {
+    covered += plain[i].r != 255 ? 1 : 0;
+    differ += plain[i].r != inked[i].r ? 1 : 0;
+  }
+  EXPECT_GT(covered, 5000u);
+  EXPECT_EQ(differ, 0u) << "of " << covered << " texels the figures cover";
+  sm.unload();
+}
+
+}  // namespace
+}  // namespace vorn::native

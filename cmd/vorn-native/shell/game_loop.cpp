@@ -250,8 +250,8 @@ void shadowPass(gameLoop& lp) {
   casterSet casters = castersOf(lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an, GetTime(),
                                 viewVolumeOf(lp.sm.lightCam, 1.0f));
   const shadowReach reach = lp.sm.reachOf(viewVolumeOf(lp.cam, sceneAspect()));
-  const bool sameLight = lp.shadowKept && lp.r.outline == lp.shadowOutline &&
-                         std::memcmp(&lp.sm.lightVP, &lp.shadowVP, sizeof(Matrix)) == 0;
+  const bool sameLight =
+      lp.shadowKept && std::memcmp(&lp.sm.lightVP, &lp.shadowVP, sizeof(Matrix)) == 0;
   const bool viewMoved = !(reach.rect == lp.shadowSeenArea);
   lp.shadowSeenArea = reach.rect;
   // Standing still draws the map once: it is kept while the light and every caster that
@@ -270,13 +270,17 @@ void shadowPass(gameLoop& lp) {
     if (!area.empty()) {
       lp.sm.beginDepthPass(area);
       lp.r.useShader(lp.sm.depthSh);
+      // The ink outline's shells are the back faces of the surfaces: they would only cost
+      // the map their triangles.
+      const bool inked = lp.r.outline;
+      lp.r.outline = false;
       drawCasters(lp.r, drawn);
+      lp.r.outline = inked;
       lp.r.useShader(lp.partShader);
       lp.sm.endDepthPass();
     }
     lp.shadowCasters = std::move(drawn);
     lp.shadowVP = lp.sm.lightVP;
-    lp.shadowOutline = lp.r.outline;
     lp.shadowWhole = whole;
     lp.shadowArea = area;
     lp.shadowKept = true;

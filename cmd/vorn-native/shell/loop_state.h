@@ -107,7 +107,6 @@ struct gameLoop {
   // that can shade what one camera showed, over the part of the map it reads (shadowArea).
   bool shadowKept = false;
   Matrix shadowVP{};
-  bool shadowOutline = false;
   casterSet shadowCasters;
   bool shadowWhole = false;
   mapRect shadowArea{};
