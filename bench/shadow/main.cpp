@@ -1,8 +1,8 @@
 // Cost of the shadow depth pass that runs every frame: the 2048 x 2048 map cleared and
 // drawn with the casters of a real level (every wall next to open ground, as plain boxes,
-// one box for each run of walls in a row, as the scene draws them) and a crowd of model
-// draws standing for the entities. Run under a
-// display (xvfb-run for the CI figures):
+// runs of walls in a row and runs stacked row on row as one box, as the scene draws them)
+// and a crowd of model draws standing for the entities. Run under a display (xvfb-run for
+// the CI figures):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/shadow/shadow
 // Prints the median milliseconds per pass of each case, each pass ending when the GPU has
 // finished it. The game draws only the walls in the light's window, and no pass at all in a

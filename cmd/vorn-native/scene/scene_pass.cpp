@@ -52,15 +52,51 @@ casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
 }
 
 void drawWallCasters(const std::vector<Vector3>& walls, float h) {
+  // Runs of walls in a row; a run with the same ends as one in the row before lengthens its
+  // box.
+  struct box {
+    float x0, x1, z0, z1, y;
+  };
+  std::vector<box> boxes, open, next;  // open: ending in the row before; next: in this row
+  float row = -1e30f;
   for (size_t i = 0; i < walls.size();) {
     size_t j = i + 1;
     while (j < walls.size() && walls[j].z == walls[i].z && walls[j].y == walls[i].y &&
            walls[j].x == walls[j - 1].x + 1) {
       j++;
     }
-    const float first = walls[i].x, last = walls[j - 1].x;
-    DrawCubeV({(first + last) / 2, walls[i].y, walls[i].z}, {last - first + 1, h, 1}, WHITE);
+    const box run{walls[i].x, walls[j - 1].x, walls[i].z, walls[i].z, walls[i].y};
+    if (run.z0 != row) {
+      // A new row: boxes that did not reach the row just ended are done, and those that did
+      // are done too unless this row is the next one.
+      boxes.insert(boxes.end(), open.begin(), open.end());
+      open.clear();
+      if (run.z0 == row + 1) {
+        open.swap(next);
+      } else {
+        boxes.insert(boxes.end(), next.begin(), next.end());
+      }
+      next.clear();
+      row = run.z0;
+    }
+    auto above = std::find_if(open.begin(), open.end(), [&](const box& b) {
+      return b.x0 == run.x0 && b.x1 == run.x1 && b.y == run.y && b.z1 == run.z0 - 1;
+    });
+    if (above != open.end()) {
+      box grown = *above;
+      grown.z1 = run.z0;
+      open.erase(above);
+      next.push_back(grown);
+    } else {
+      next.push_back(run);
+    }
     i = j;
+  }
+  boxes.insert(boxes.end(), open.begin(), open.end());
+  boxes.insert(boxes.end(), next.begin(), next.end());
+  for (const box& b : boxes) {
+    DrawCubeV({(b.x0 + b.x1) / 2, b.y, (b.z0 + b.z1) / 2}, {b.x1 - b.x0 + 1, h, b.z1 - b.z0 + 1},
+              WHITE);
   }
 }
 

@@ -394,9 +394,9 @@ TEST_F(ScenePassGlTest, EachLayerLiesOverWhatIsBehindIt) {
 namespace vorn::native {
 namespace {
 
-// Walls drawn a run at a time leave the same depth map as walls drawn one box each, but for
-// the odd texel where a box edge meets the next box's exactly and the rounding falls the
-// other way.
+// Walls drawn a run at a time, runs with the same ends in rows one after another as one box,
+// leave the same depth map as walls drawn one box each, but for the odd texel where a box
+// edge meets the next box's exactly and the rounding falls the other way.
 TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
   std::vector<Vector3> walls;
   auto row = [&](float z, std::initializer_list<int> xs) {
@@ -408,9 +408,16 @@ TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
   row(5, {7, 8});
   row(6, {9, 10});                    // starts one past where the row above ends
   row(8, {12});
+  row(10, {2, 3, 4, 8});              // a block three rows deep, and a column beside it
+  row(11, {2, 3, 4, 8});
+  row(12, {2, 3, 4, 8});
+  row(13, {2, 3, 4, 5});              // wider than the block above
+  row(15, {8});                       // the column again, after a row without it
+  row(16, {8, 9});
+  row(18, {8, 9});                    // the same ends after a row without walls
   shadowMapper sm = newShadowMapper();
   auto mapOf = [&](const std::function<void()>& draw) {
-    sm.aim({6, 0, 4}, {-0.28f, 0.92f, 0.19f}, 20);
+    sm.aim({6, 0, 10}, {-0.28f, 0.92f, 0.19f}, 26);
     sm.beginDepthPass();
     draw();
     sm.endDepthPass();

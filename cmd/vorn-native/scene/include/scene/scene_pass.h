@@ -90,9 +90,10 @@ casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
                     const models::ModelMap& monModels, const anim& an, double now,
                     const viewVolume& light);
 void drawCasters(renderer& r, const casterSet& c);
-// Walls as white boxes h high around the given centres. A run of centres one apart in a row,
-// in order, is drawn as one box: the same outer faces, without the faces between them that
-// no light reaches, which would only cost the map their rasterising.
+// Walls as white boxes h high around the given centres, given row by row (z, then x). A run
+// of centres one apart in a row is drawn as one box, and so are runs with the same ends in
+// rows one after another: the same outer faces, without the faces between them that no light
+// reaches, which would only cost the map their rasterising.
 void drawWallCasters(const std::vector<Vector3>& walls, float h);
 // Whether the two give the same depth map.
 bool sameCasters(const casterSet& a, const casterSet& b);
