@@ -1,7 +1,6 @@
 #include "scene/shadow_mapper.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace vorn::native {

@@ -8,9 +8,9 @@
 // is, with no vertical flip: the depth pass and the lookup share one orientation. Points
 // outside the map or beyond its far side are lit.
 //
-// A pass may clear and draw only part of the map: the texels that the receivers a camera shows
-// can read (shadowReach). What the rest holds is then left from earlier passes and must not
-// be read.
+// A pass may draw only part of the map: the texels that the receivers a camera shows can read
+// (shadowReach), with only the casters that can shade them. The rest is then cleared but
+// misses casters, and must not be read for another camera.
 #pragma once
 
 #include <vector>
@@ -82,8 +82,8 @@ struct shadowMapper {
   // The part of the map the receivers seen can read, by the last aim.
   shadowReach reachOf(const viewVolume& seen) const;
 
-  // Every model drawn until endDepthPass must use depthSh. Only the texels of area are
-  // cleared and drawn.
+  // Every model drawn until endDepthPass must use depthSh. The whole map is cleared; only
+  // the texels of area are drawn.
   void beginDepthPass(const mapRect& area = wholeMap);
   void endDepthPass();
   void unload();
