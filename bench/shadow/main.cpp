@@ -1,23 +1,35 @@
 // Cost of the shadow depth pass that runs every frame: the 2048 x 2048 map cleared and
 // drawn with the casters of a real level (every wall next to open ground, as plain boxes,
-// one box for each run of walls in a row, as the scene draws them) and a crowd of model
-// draws standing for the entities. Run under a
-// display (xvfb-run for the CI figures):
+// runs of walls in a row and runs stacked row on row as one box, as the scene draws them)
+// and a crowd of model draws standing for the entities. Run under a display (xvfb-run for
+// the CI figures):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/shadow/shadow
 // Prints the median milliseconds per pass of each case, each pass ending when the GPU has
 // finished it. The game draws only the walls in the light's window, and no pass at all in a
 // frame where the light and every caster are where they were.
+//
+// Then the pass as the frame loop draws it in the play scenes the play-frame bench times
+// (the level explored end to end, 1100x760): the whole map with every caster in the light's
+// window stage by stage (clear, walls, figures), then with each saving of a moving frame
+// added in turn (only the casters that can shade the picture, drawing clipped to the part of
+// the map it reads, figures without their ink shells). The ways being compared take turns.
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/level.h"
 #include "game/levelgen.h"
+#include "game_loop.h"
 #include "gfx/gfx.h"
+#include "play_scene.h"
 #include "scene/scene_cull.h"
 #include "scene/scene_pass.h"
 #include "scene/shadow_mapper.h"
@@ -59,6 +71,107 @@ std::vector<Vector3> casterWalls(const vorn::game::Level& l) {
     }
   }
   return out;
+}
+
+// The medians of passes timed in turn, so that a change in the machine's load falls on all.
+std::vector<double> medianTurnsMs(const std::vector<std::function<void()>>& passes) {
+  std::vector<std::vector<double>> ms(passes.size());
+  for (int i = 0; i < warmupPasses + measuredPasses; ++i) {
+    for (size_t k = 0; k < passes.size(); ++k) {
+      auto start = std::chrono::steady_clock::now();
+      passes[k]();
+      glFinish();
+      auto end = std::chrono::steady_clock::now();
+      if (i >= warmupPasses) {
+        ms[k].push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      }
+    }
+  }
+  std::vector<double> out;
+  for (std::vector<double>& m : ms) {
+    std::sort(m.begin(), m.end());
+    out.push_back(m[m.size() / 2]);
+  }
+  return out;
+}
+
+const char* viewName(vorn::native::viewMode v) {
+  if (v == vorn::native::viewCrawler) return "crawler";
+  if (v == vorn::native::viewRoam) return "Roam";
+  return "top-down";
+}
+
+// The loop's shadow pass in the seeded play scenes: as it was drawn before (the whole map,
+// every caster in the light's window, the figures' ink shells when the view has the outline)
+// stage by stage, then with each saving added in turn.
+void playScenes() {
+  using namespace vorn::native;
+  std::unique_ptr<gameLoop> lp = startGame(0, false);
+  SetTargetFPS(0);
+  std::printf(
+      "\nplay scenes, %dx%d, ms per pass. Whole map: every caster in the light's window "
+      "over the whole map, the figures with their ink shells in the first-person views;\n"
+      "its clear alone, its walls alone, its figures alone and all of it. Then: only "
+      "the casters that can shade the picture (walls + figures kept), drawing clipped\n"
+      "to the part of the map the picture reads (area); and the figures without shells, "
+      "as the loop draws a moving frame.\n",
+      GetScreenWidth(), GetScreenHeight());
+  std::printf("%-9s %5s %6s %6s %6s %7s %7s %9s %8s %6s %18s\n", "view", "depth", "clear", "walls",
+              "figures", "whole", "casters", "clipped", "shells", "area", "walls+figures");
+  for (viewMode view : {viewTopDown, viewCrawler, viewRoam}) {
+    for (int64_t depth : {1, 8, 12}) {
+      stagePlayScene(*lp, depth, view, true);
+      for (int i = 0; i < 3; ++i) gameFrame(*lp);
+      shadowMapper& sm = lp->sm;
+      sm.aim({lp->an.playerX, 0, lp->an.playerY}, keyLightDir, shadowSpan);
+      const casterSet all = castersOf(lp->gs.CurrentLevel, lp->gs, *lp->monModels, lp->an,
+                                      GetTime(), viewVolumeOf(sm.lightCam, 1.0f));
+      const shadowReach reach = sm.reachOf(viewVolumeOf(lp->cam, sceneAspect()));
+      const casterSet few = castersWithin(all, sm, reach);
+      casterSet wallsOnly = all, figuresOnly = all;
+      wallsOnly.figures = {};
+      figuresOnly.walls.clear();
+      const bool inked = lp->r.outline;
+      auto pass = [&](const mapRect& area, const casterSet* c, bool shells) {
+        return std::function<void()>([&sm, &lp, area, c, shells, inked] {
+          sm.beginDepthPass(area);
+          if (c != nullptr) {
+            lp->r.useShader(sm.depthSh);
+            lp->r.outline = inked && shells;
+            drawCasters(lp->r, *c);
+            lp->r.outline = inked;
+            lp->r.useShader(lp->partShader);
+          }
+          sm.endDepthPass();
+        });
+      };
+      const std::vector<double> stages = medianTurnsMs({
+          pass(wholeMap, nullptr, true),
+          pass(wholeMap, &wallsOnly, true),
+          pass(wholeMap, &figuresOnly, true),
+      });
+      const std::vector<double> ways = medianTurnsMs({
+          pass(wholeMap, &all, true),
+          pass(wholeMap, &few, true),
+          pass(reach.rect, &few, true),
+          pass(reach.rect, &few, false),
+      });
+      const mapRect& a = reach.rect;
+      const double share = 100.0 * double(a.x1 - a.x0) * double(a.y1 - a.y0) /
+                           (double(shadowRes) * double(shadowRes));
+      auto figureCount = [](const casterSet& c) {
+        return c.figures.monsters.size() + (c.figures.player ? 1 : 0) + c.figures.bursts.size();
+      };
+      const std::string drawn =
+          std::to_string(all.walls.size()) + "+" + std::to_string(figureCount(all)) + " -> " +
+          std::to_string(few.walls.size()) + "+" + std::to_string(figureCount(few));
+      std::printf("%-9s %5lld %6.2f %6.2f %6.2f %7.2f %7.2f %9.2f %8.2f %5.0f%% %18s\n",
+                  viewName(view), static_cast<long long>(depth), stages[0], stages[1], stages[2],
+                  ways[0], ways[1], ways[2], ways[3], share, drawn.c_str());
+      std::fflush(stdout);
+    }
+  }
+  shutdownGame(*lp);
 }
 
 }  // namespace
@@ -127,6 +240,16 @@ int main() {
 
   UnloadModel(body);
   sm.unload();
+  // The loop's run files and settings come from an empty home; no sound card is needed.
+  char home[] = "/tmp/vorn-shadow-bench-XXXXXX";
+  if (mkdtemp(home) != nullptr) {
+    setenv("HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    playScenes();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  }
   CloseWindow();
   return 0;
 }

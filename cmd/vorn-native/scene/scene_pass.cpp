@@ -2,7 +2,9 @@
 #include "scene/scene_pass.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "parts/part_draw.h"
 #include "scene/dungeon_draw.h"
 #include "scene/scene_entities.h"
 
@@ -50,15 +52,51 @@ casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
 }
 
 void drawWallCasters(const std::vector<Vector3>& walls, float h) {
+  // Runs of walls in a row; a run with the same ends as one in the row before lengthens its
+  // box.
+  struct box {
+    float x0, x1, z0, z1, y;
+  };
+  std::vector<box> boxes, open, next;  // open: ending in the row before; next: in this row
+  float row = -1e30f;
   for (size_t i = 0; i < walls.size();) {
     size_t j = i + 1;
     while (j < walls.size() && walls[j].z == walls[i].z && walls[j].y == walls[i].y &&
            walls[j].x == walls[j - 1].x + 1) {
       j++;
     }
-    const float first = walls[i].x, last = walls[j - 1].x;
-    DrawCubeV({(first + last) / 2, walls[i].y, walls[i].z}, {last - first + 1, h, 1}, WHITE);
+    const box run{walls[i].x, walls[j - 1].x, walls[i].z, walls[i].z, walls[i].y};
+    if (run.z0 != row) {
+      // A new row: boxes that did not reach the row just ended are done, and those that did
+      // are done too unless this row is the next one.
+      boxes.insert(boxes.end(), open.begin(), open.end());
+      open.clear();
+      if (run.z0 == row + 1) {
+        open.swap(next);
+      } else {
+        boxes.insert(boxes.end(), next.begin(), next.end());
+      }
+      next.clear();
+      row = run.z0;
+    }
+    auto above = std::find_if(open.begin(), open.end(), [&](const box& b) {
+      return b.x0 == run.x0 && b.x1 == run.x1 && b.y == run.y && b.z1 == run.z0 - 1;
+    });
+    if (above != open.end()) {
+      box grown = *above;
+      grown.z1 = run.z0;
+      open.erase(above);
+      next.push_back(grown);
+    } else {
+      next.push_back(run);
+    }
     i = j;
+  }
+  boxes.insert(boxes.end(), open.begin(), open.end());
+  boxes.insert(boxes.end(), next.begin(), next.end());
+  for (const box& b : boxes) {
+    DrawCubeV({(b.x0 + b.x1) / 2, b.y, (b.z0 + b.z1) / 2}, {b.x1 - b.x0 + 1, h, b.z1 - b.z0 + 1},
+              WHITE);
   }
 }
 
@@ -77,6 +115,56 @@ bool sameCasters(const casterSet& a, const casterSet& b) {
   return a.wallH == b.wallH &&
          std::equal(a.walls.begin(), a.walls.end(), b.walls.begin(), b.walls.end(), sameWall) &&
          sameShapes(a.figures, b.figures);
+}
+
+double modelBound(const models::Model& m) {
+  double reach = 0;
+  for (const models::Part& p : m.Parts) {
+    double stretch = 1;
+    if (p.Scale) {
+      for (double s : *p.Scale) stretch = std::max(stretch, std::fabs(s));
+    }
+    // Every size of a shape added up passes any of its half-diagonals or radii, a torus's
+    // ring and tube included; a little more covers the thinnest shapes' floors.
+    double own = 0;
+    if (p.Shape == models::shapeGroup) {
+      if (p.Child) own = modelBound(*p.Child);
+    } else {
+      for (double d : p.Dims) own += std::fabs(d);
+      own += 0.1;
+    }
+    reach = std::max(reach, std::hypot(p.Pos[0], p.Pos[1], p.Pos[2]) + stretch * own);
+  }
+  return reach;
+}
+
+casterSet castersWithin(const casterSet& c, const shadowMapper& sm, const shadowReach& reach) {
+  if (reach.all) return c;
+  casterSet out;
+  out.wallH = c.wallH;
+  Vector2 lo, hi;
+  for (const Vector3& w : c.walls) {
+    sm.boxOnMap(w, {1, c.wallH, 1}, lo, hi);
+    if (reach.meets(lo, hi)) out.walls.push_back(w);
+  }
+  // A figure stands on the floor at its position; its model reaches no further than its bound.
+  auto figureMeets = [&](const models::Model& m, float x, float z) {
+    const float r = float(modelBound(m));
+    sm.ballOnMap({x, 0, z}, r, lo, hi);
+    return reach.meets(lo, hi);
+  };
+  for (const entityPose& m : c.figures.monsters) {
+    if (m.model != nullptr && figureMeets(*m.model, m.x, m.z)) out.figures.monsters.push_back(m);
+  }
+  if (const std::optional<playerPose>& p = c.figures.player) {
+    const models::Model body = playerComposed(p->armed, p->weapon, p->armoured, p->armor, p->chop);
+    if (figureMeets(body, p->x, p->z)) out.figures.player = p;
+  }
+  for (const burstPose& b : c.figures.bursts) {
+    sm.ballOnMap({b.cx, hitBurstHeight, b.cz}, 0.09f + 0.2f * b.intensity, lo, hi);
+    if (reach.meets(lo, hi)) out.figures.bursts.push_back(b);
+  }
+  return out;
 }
 
 void setStoneShading(envShader& env, const sceneFrame& f) {

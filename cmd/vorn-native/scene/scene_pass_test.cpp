@@ -394,9 +394,9 @@ TEST_F(ScenePassGlTest, EachLayerLiesOverWhatIsBehindIt) {
 namespace vorn::native {
 namespace {
 
-// Walls drawn a run at a time leave the same depth map as walls drawn one box each, but for
-// the odd texel where a box edge meets the next box's exactly and the rounding falls the
-// other way.
+// Walls drawn a run at a time, runs with the same ends in rows one after another as one box,
+// leave the same depth map as walls drawn one box each, but for the odd texel where a box
+// edge meets the next box's exactly and the rounding falls the other way.
 TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
   std::vector<Vector3> walls;
   auto row = [&](float z, std::initializer_list<int> xs) {
@@ -408,9 +408,16 @@ TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
   row(5, {7, 8});
   row(6, {9, 10});                    // starts one past where the row above ends
   row(8, {12});
+  row(10, {2, 3, 4, 8});              // a block three rows deep, and a column beside it
+  row(11, {2, 3, 4, 8});
+  row(12, {2, 3, 4, 8});
+  row(13, {2, 3, 4, 5});              // wider than the block above
+  row(15, {8});                       // the column again, after a row without it
+  row(16, {8, 9});
+  row(18, {8, 9});                    // the same ends after a row without walls
   shadowMapper sm = newShadowMapper();
   auto mapOf = [&](const std::function<void()>& draw) {
-    sm.aim({6, 0, 4}, {-0.28f, 0.92f, 0.19f}, 20);
+    sm.aim({6, 0, 10}, {-0.28f, 0.92f, 0.19f}, 26);
     sm.beginDepthPass();
     draw();
     sm.endDepthPass();
@@ -428,6 +435,124 @@ TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
   }
   EXPECT_GT(covered, single.size() / 50) << "the walls cover part of the map";
   EXPECT_LE(differ, 16u);
+  sm.unload();
+}
+
+}  // namespace
+}  // namespace vorn::native
+
+namespace vorn::native {
+namespace {
+
+// The casters kept for a first-person camera are the ones that can shade what it shows,
+// whether or not they are in the picture themselves.
+TEST(CastersWithin, KeepWhatCanShadeThePictureWhereverItStands) {
+  const Camera3D cam{{10.5f, 1, 10.5f}, {10.5f, 0.88f, 9.5f}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE};
+  const float aspect = 1100.0f / 760.0f;
+  const Vector3 light{-0.28f, 0.92f, 0.19f};
+  shadowMapper sm;
+  sm.aim({10.5f, 0, 10.5f}, light, 40);
+  const viewVolume seen = viewVolumeOf(cam, aspect);
+  const shadowReach reach = sm.reachOf(seen);
+
+  // Something flying five high over the spot of floor (9.5, 6.5) that the camera shows,
+  // along the light: far above the picture, its shadow falls on that spot. Its box sits in a
+  // stretched group, as nested models do, far from the figure's place behind the camera.
+  const Vector3 spot{9.5f, 0, 6.5f};
+  const float along = 5 / light.y;
+  const Vector3 flyer{spot.x + along * light.x, 5, spot.z + along * light.z};
+  const Vector3 flyerPlace{flyer.x + 4, 0, flyer.z + 8};
+  ASSERT_TRUE(seen.sees(spot, 0));
+  ASSERT_FALSE(seen.seesBox(flyer, {0.6f, 0.6f, 0.6f})) << "the flyer is out of the picture";
+  models::Part group;
+  group.Shape = std::string(models::shapeGroup);
+  group.Scale = models::Vec3{4, 5, 8};
+  group.Child =
+      testing::modelOf({testing::flatPart("box", {0.15, 0.12, 0.075}, "#ffffff", {-1, 1, -1})});
+  const models::Model flying = testing::modelOf({group});
+  const models::Model low =
+      testing::modelOf({testing::flatPart("box", {0.5, 0.5, 0.5}, "#ffffff", {0, 0.25, 0})});
+
+  struct caster {
+    const char* name;
+    bool wall;
+    Vector3 at;  // a wall's centre, or a figure's place on the floor
+    const models::Model* model;
+    bool kept;
+  };
+  const caster cases[] = {
+      {"wall ahead", true, {10.5f, 1.1f, 6.5f}, nullptr, true},
+      {"wall behind the camera", true, {10.5f, 1.1f, 14.5f}, nullptr, false},
+      {"wall far off to the left", true, {1.5f, 1.1f, 12.5f}, nullptr, false},
+      {"figure ahead", false, {11.5f, 0, 7.5f}, &low, true},
+      {"figure beside the camera, out of the picture", false, {17.5f, 0, 10.5f}, &low, false},
+      {"figure behind the camera", false, {10.5f, 0, 13.5f}, &low, false},
+      {"flyer out of the picture shading it", false, flyerPlace, &flying, true},
+  };
+  for (const caster& c : cases) {
+    casterSet all;
+    all.wallH = 2.2f;
+    if (c.wall) {
+      all.walls.push_back(c.at);
+    } else {
+      all.figures.monsters.push_back({c.model, c.at.x, c.at.z, 0, 0});
+    }
+    const casterSet kept = castersWithin(all, sm, reach);
+    EXPECT_EQ(kept.walls.size() + kept.figures.monsters.size(), c.kept ? 1u : 0u) << c.name;
+    EXPECT_EQ(kept.wallH, all.wallH);
+  }
+
+  // A burst of a kill counts as its ball.
+  casterSet bursts;
+  bursts.figures.bursts = {{11.5f, 7.5f, 1}, {10.5f, 14.5f, 1}};
+  const casterSet keptBursts = castersWithin(bursts, sm, reach);
+  ASSERT_EQ(keptBursts.figures.bursts.size(), 1u);
+  EXPECT_EQ(keptBursts.figures.bursts[0].cz, 7.5f);
+
+  // Without a camera, every caster counts.
+  casterSet everything;
+  everything.walls = {{10.5f, 1.1f, 14.5f}};
+  EXPECT_EQ(castersWithin(everything, sm, sm.reachOf(viewVolume{})).walls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorn::native
+
+namespace vorn::native {
+namespace {
+
+// The ink outline's shells are the back faces of the surfaces already drawn: in the light's
+// map they add nothing, so the depth pass leaves them out. Every monster of the catalogue
+// and the player, each with weapon and armour, turned every way.
+TEST_F(ScenePassGlTest, InkShellsAddNothingToTheLightsMap) {
+  shadowMapper sm = newShadowMapper();
+  std::vector<const models::Model*> figures;
+  for (const auto& [name, m] : models::Monsters()) figures.push_back(&m);
+  const models::Model player = playerComposed(true, "sword", true, "plate", 0.4);
+  figures.push_back(&player);
+  auto mapOf = [&](bool inked) {
+    sm.aim({0, 0, 0}, {-0.28f, 0.92f, 0.19f}, 40);
+    sm.beginDepthPass();
+    r.useShader(sm.depthSh);
+    r.outline = inked;
+    r.outlineW = sceneOutlineWidth;
+    for (size_t i = 0; i < figures.size(); i++) {
+      const float x = float(i % 12) * 3 - 16.5f, z = float(i / 12) * 3 - 16.5f;
+      placeModelYaw(r, *figures[i], x, z, float(i) * 0.7f);
+    }
+    r.outline = false;
+    r.useShader(sh);
+    sm.endDepthPass();
+    return gfxtest::textureTexels(sm.rt.texture);
+  };
+  const std::vector<Color> plain = mapOf(false), inked = mapOf(true);
+  size_t covered = 0, differ = 0;
+  for (size_t i = 0; i < plain.size(); i++) {
+    covered += plain[i].r != 255 ? 1 : 0;
+    differ += plain[i].r != inked[i].r ? 1 : 0;
+  }
+  EXPECT_GT(covered, 5000u);
+  EXPECT_EQ(differ, 0u) << "of " << covered << " texels the figures cover";
   sm.unload();
 }
 

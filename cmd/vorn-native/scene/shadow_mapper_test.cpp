@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,6 +101,9 @@ TEST(ShadowAim, LightVPMapsWorldPointsIntoTheMap) {
       EXPECT_NEAR(got.u, want.u, 1e-5) << r.name << " at " << p.x << "," << p.y << "," << p.z;
       EXPECT_NEAR(got.v, want.v, 1e-5) << r.name;
       EXPECT_NEAR(got.depth, want.depth, 1e-5) << r.name;
+      const Vector2 texel = sm.toMap({float(p.x), float(p.y), float(p.z)});
+      EXPECT_NEAR(texel.x, want.u * shadowRes, 0.05) << r.name;
+      EXPECT_NEAR(texel.y, want.v * shadowRes, 0.05) << r.name;
     }
     // The target sits in the middle of the map.
     const mapPoint mid = throughLightVP(sm.lightVP, t);
@@ -136,6 +140,106 @@ TEST(ShadowAim, GameLightDepthRangeAndMapEdges) {
   const double d = throughLightVP(sm.lightVP, behind).depth;
   EXPECT_GT(d, 0);
   EXPECT_NEAR(d, 5.0 / 80, 1e-5);
+}
+
+// The cameras of the play views, about the light's target (12.5, 7.5) of the game rig, and
+// where they cannot see. Aspect 1100 / 760.
+struct reachCase {
+  const char* name;
+  Camera3D cam;
+  // Floor points well outside the picture, whose map texels no receiver in it reads.
+  std::vector<Vector3> unseen;
+};
+constexpr float caseAspect = 1100.0f / 760.0f;
+const reachCase reachCases[] = {
+    // Overhead, tilted towards -z as the top-down view is; 16 rows high.
+    {"top-down",
+     {{12.5f, 40 * std::sin(0.95f), 7.5f + 40 * std::cos(0.95f)},
+      {12.5f, 0, 7.5f},
+      {0, 1, 0},
+      16,
+      CAMERA_ORTHOGRAPHIC},
+     {{12.5f, 0, 7.5f - 18}, {12.5f, 0, 7.5f + 18}, {12.5f - 25, 0, 7.5f}, {12.5f + 25, 0, 7.5f}}},
+    // At eye height looking north (-z), a little down, as the crawler does.
+    {"first person north",
+     {{12.5f, 1, 7.5f}, {12.5f, 0.88f, 6.5f}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE},
+     {{12.5f, 0, 7.5f + 6}, {12.5f + 5, 0, 7.5f + 4}, {12.5f - 12, 0, 7.5f - 2}}},
+    // Looking east.
+    {"first person east",
+     {{12.5f, 1, 7.5f}, {13.5f, 0.88f, 7.5f}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE},
+     {{12.5f - 6, 0, 7.5f}, {12.5f - 4, 0, 7.5f + 5}, {12.5f + 2, 0, 7.5f + 12}}},
+    // Looking up into the dark, far from the light's target: the ceiling slab at most.
+    {"first person looking up",
+     {{20.5f, 1, 3.5f}, {20.5f, 8, 2.5f}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE},
+     {{20.5f, 0, 3.5f + 8}, {12.5f, 0, 7.5f}, {20.5f - 8, 0, 3.5f}}},
+};
+
+// Points a camera shows, between the floor and the ceiling slab of the tall walls, on the
+// map: across the picture's corners, edges and middle, near and far.
+std::vector<Vector3> seenPoints(const shadowMapper& sm, const Camera3D& cam) {
+  const vec3d eye = d3(cam.position);
+  const vec3d fwd = unit(sub(d3(cam.target), eye));
+  const vec3d right = unit(cross(fwd, d3(cam.up)));
+  const vec3d up = cross(right, fwd);
+  const bool ortho = cam.projection == CAMERA_ORTHOGRAPHIC;
+  const double halfH = ortho ? cam.fovy / 2.0 : std::tan(cam.fovy / 2.0 * 3.14159265 / 180);
+  const double halfW = halfH * caseAspect;
+  std::vector<Vector3> out;
+  for (double a : {-1.0, -0.6, 0.0, 0.6, 1.0}) {
+    for (double b : {-1.0, -0.6, 0.0, 0.6, 1.0}) {
+      for (double t = 0.05; t < 120; t *= 1.03) {
+        const vec3d across{a * halfW * right.x + b * halfH * up.x,
+                           a * halfW * right.y + b * halfH * up.y,
+                           a * halfW * right.z + b * halfH * up.z};
+        const double k = ortho ? 1 : t;  // perspective: the picture widens with distance
+        const Vector3 p{float(eye.x + t * fwd.x + k * across.x),
+                        float(eye.y + t * fwd.y + k * across.y),
+                        float(eye.z + t * fwd.z + k * across.z)};
+        const Vector2 q = sm.toMap(p);
+        if (p.y < 0 || p.y > 2.32f || q.x < 0 || q.y < 0 || q.x > shadowRes || q.y > shadowRes) {
+          continue;
+        }
+        out.push_back(p);
+      }
+    }
+  }
+  return out;
+}
+
+// The part of the map a camera reads holds every texel that a point it shows reads, and no
+// caster far outside the picture meets it.
+TEST(ShadowReach, HoldsWhatTheCameraShowsAndLeavesOutWhatItCannot) {
+  shadowMapper sm;
+  sm.aim({12.5f, 0, 7.5f}, {-0.28f, 0.92f, 0.19f}, 40);
+  for (const reachCase& c : reachCases) {
+    const shadowReach reach = sm.reachOf(viewVolumeOf(c.cam, caseAspect));
+    EXPECT_FALSE(reach.all) << c.name;
+    const std::vector<Vector3> seen = seenPoints(sm, c.cam);
+    ASSERT_GT(seen.size(), 20u) << c.name;
+    for (const Vector3& p : seen) {
+      const Vector2 q = sm.toMap(p);
+      // The lookup's 3 x 3 bilinear taps read texels up to two away.
+      const mapRect read{std::max(0, int(q.x) - 2), std::max(0, int(q.y) - 2),
+                         std::min(shadowRes, int(q.x) + 3), std::min(shadowRes, int(q.y) + 3)};
+      EXPECT_TRUE(reach.rect.contains(read))
+          << c.name << ": " << p.x << "," << p.y << "," << p.z << " reads texels off the area";
+      // A speck of a caster two texels beside the point still shades it through the filter.
+      const Vector2 lo{q.x + 1.5f, q.y + 1.5f}, hi{q.x + 1.9f, q.y + 1.9f};
+      EXPECT_TRUE(reach.meets(lo, hi)) << c.name << ": " << p.x << "," << p.y << "," << p.z;
+    }
+    for (const Vector3& p : c.unseen) {
+      Vector2 lo, hi;
+      sm.boxOnMap({p.x, 0.5f, p.z}, {1, 1, 1}, lo, hi);
+      EXPECT_FALSE(reach.meets(lo, hi)) << c.name << ": a cell at " << p.x << "," << p.z;
+    }
+    const mapRect& r = reach.rect;
+    EXPECT_LT(double(r.x1 - r.x0) * (r.y1 - r.y0), 0.9 * shadowRes * shadowRes) << c.name;
+  }
+  // No camera: the whole map, and everything meets it.
+  const shadowReach everything = sm.reachOf(viewVolume{});
+  EXPECT_TRUE(everything.all);
+  EXPECT_EQ(everything.rect, wholeMap);
+  EXPECT_TRUE(everything.meets({-100, -100}, {-90, -90}));
 }
 
 class ShadowMapGl : public testing::TargetGlTest {
@@ -216,6 +320,44 @@ TEST_F(ShadowMapGl, AnEmptyPassLeavesTheMapWhite) {
   size_t notWhite = 0;
   for (const Color& c : map) notWhite += (c.r != 255 || c.g != 255 || c.b != 255) ? 1 : 0;
   EXPECT_EQ(notWhite, 0u);
+  sm.unload();
+}
+
+// A pass drawing part of the map leaves there what a whole pass leaves, and the rest cleared:
+// the area is counted in map rows as the lookup reads them.
+TEST_F(ShadowMapGl, APartPassDrawsTheSameTexelsWithinItsArea) {
+  shadowMapper sm = newShadowMapper();
+  sm.aim({0, 0, 0}, {-0.28f, 0.92f, 0.19f}, 40);
+  auto mapOf = [&](const mapRect& area) {
+    sm.beginDepthPass(area);
+    for (int i = -8; i <= 8; i++) {
+      for (int j = -8; j <= 8; j++) DrawCubeV({float(i) * 2, 0.5f, float(j) * 2}, {1, 1, 1}, WHITE);
+    }
+    sm.endDepthPass();
+    return gfxtest::textureTexels(sm.rt.texture);
+  };
+  const std::vector<Color> whole = mapOf(wholeMap);
+  // Low in the map and off its middle, so that a flipped or shifted area misses it.
+  const mapRect area{700, 300, 1400, 900};
+  const std::vector<Color> part = mapOf(area);
+  size_t inside = 0, covered = 0;
+  for (int row = 0; row < shadowRes; row++) {
+    for (int col = 0; col < shadowRes; col++) {
+      const size_t i = size_t(row) * shadowRes + size_t(col);
+      if (col >= area.x0 && col < area.x1 && row >= area.y0 && row < area.y1) {
+        inside++;
+        covered += whole[i].r != 255 ? 1 : 0;
+        if (part[i].r != whole[i].r) {
+          ADD_FAILURE() << "texel " << col << "," << row << " inside the area";
+          return;
+        }
+      } else if (part[i].r != 255) {
+        ADD_FAILURE() << "texel " << col << "," << row << " outside the area was drawn";
+        return;
+      }
+    }
+  }
+  EXPECT_GT(covered, inside / 20) << "casters fall inside the area";
   sm.unload();
 }
 

@@ -241,24 +241,48 @@ void sceneCamera(gameLoop& lp) {
 }
 
 // The light's depth map of this frame, from the displayed player position, handed to both
-// shaders.
+// shaders. While the light moves (a step's glide) only the part of the map that the camera's
+// receivers read is drawn, with the casters that can shade it; when the view moves under a
+// light that stays (a turn, a look around), the whole map is drawn once and kept for every
+// view until the light or a caster moves.
 void shadowPass(gameLoop& lp) {
   lp.sm.aim({lp.an.playerX, 0, lp.an.playerY}, keyLightDir, shadowSpan);
   casterSet casters = castersOf(lp.gs.CurrentLevel, lp.gs, *lp.monModels, lp.an, GetTime(),
                                 viewVolumeOf(lp.sm.lightCam, 1.0f));
-  // Standing still draws the map once: it is kept while the light and every caster stay.
-  const bool kept = lp.shadowKept && lp.r.outline == lp.shadowOutline &&
-                    std::memcmp(&lp.sm.lightVP, &lp.shadowVP, sizeof(Matrix)) == 0 &&
-                    sameCasters(casters, lp.shadowCasters);
+  const shadowReach reach = lp.sm.reachOf(viewVolumeOf(lp.cam, sceneAspect()));
+  const bool sameLight =
+      lp.shadowKept && std::memcmp(&lp.sm.lightVP, &lp.shadowVP, sizeof(Matrix)) == 0;
+  const bool viewMoved = !(reach.rect == lp.shadowSeenArea);
+  lp.shadowSeenArea = reach.rect;
+  // Standing still draws the map once: it is kept while the light and every caster that
+  // can shade the picture stay, and it covers the part of the map the picture reads.
+  casterSet shading = castersWithin(casters, lp.sm, reach);
+  bool kept = false;
+  if (sameLight && lp.shadowWhole) {
+    kept = sameCasters(casters, lp.shadowCasters);
+  } else if (sameLight && lp.shadowArea.contains(reach.rect)) {
+    kept = sameCasters(shading, lp.shadowCasters);
+  }
   if (!kept) {
-    lp.sm.beginDepthPass();
-    lp.r.useShader(lp.sm.depthSh);
-    drawCasters(lp.r, casters);
-    lp.r.useShader(lp.partShader);
-    lp.sm.endDepthPass();
-    lp.shadowCasters = std::move(casters);
+    const bool whole = sameLight && viewMoved;
+    const mapRect area = whole ? wholeMap : reach.rect;
+    casterSet& drawn = whole ? casters : shading;
+    if (!area.empty()) {
+      lp.sm.beginDepthPass(area);
+      lp.r.useShader(lp.sm.depthSh);
+      // The ink outline's shells are the back faces of the surfaces: they would only cost
+      // the map their triangles.
+      const bool inked = lp.r.outline;
+      lp.r.outline = false;
+      drawCasters(lp.r, drawn);
+      lp.r.outline = inked;
+      lp.r.useShader(lp.partShader);
+      lp.sm.endDepthPass();
+    }
+    lp.shadowCasters = std::move(drawn);
     lp.shadowVP = lp.sm.lightVP;
-    lp.shadowOutline = lp.r.outline;
+    lp.shadowWhole = whole;
+    lp.shadowArea = area;
     lp.shadowKept = true;
   }
   lp.r.setShadow(lp.sm.lightVP, lp.sm.rt.texture);

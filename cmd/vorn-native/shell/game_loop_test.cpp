@@ -23,6 +23,7 @@
 #include "gfx_testing.h"
 #include "overlays.h"
 #include "play_input.h"
+#include "play_scene.h"
 #include "temp_home.h"
 
 namespace vorn::native {
@@ -1027,6 +1028,136 @@ TEST_F(GameLoopGL, TheOverheadCamerasFollowThePlayerOrFrameTheWholeMap) {
   // A tall narrow window: the height's share decides.
   const Camera3D t = mapViewCamera(10, 22, 4.0f);
   EXPECT_NEAR(t.fovy, 1.08f * 22 / std::sin(0.95f), 1e-3);
+}
+
+}  // namespace
+}  // namespace vorn::native
+
+namespace vorn::native {
+namespace {
+
+// The seeded play scenes of the reference pictures, the clock standing still.
+class ShadowPassGL : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.ok());
+    gfxtest::useVirtualClock();
+    gfxtest::useScriptedInput();
+    gfxtest::keepShownFrames();
+    lp = startGame(0, false);
+    ASSERT_EQ(GetScreenWidth(), gameWindowW) << "no window: these tests need a display";
+    // Unpaced frames leave the clock where it is, far enough into the run that the torch
+    // flicker and the idle motions are under way: every frame the same but for the map.
+    SetTargetFPS(0);
+    gfxtest::advance(7.25);
+    lp->roamLive = false;
+  }
+  void TearDown() override {
+    if (lp) shutdownGame(*lp);
+    gfxtest::restoreDefaults();
+  }
+  // n frames, each `seconds` after the one before on the clock.
+  void frames(int n, double seconds = 0) {
+    for (int i = 0; i < n; i++) {
+      gfxtest::advance(seconds);
+      gfxtest::poll();
+      gameFrame(*lp);
+    }
+  }
+  bool mapBlank() const {
+    const std::vector<Color> map = gfxtest::textureTexels(lp->sm.rt.texture);
+    return std::all_of(map.begin(), map.end(), [](Color c) { return c.r == 255; });
+  }
+  void wipeMap() {
+    BeginTextureMode(lp->sm.rt);
+    ClearBackground(WHITE);
+    EndTextureMode();
+  }
+
+  ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
+  TempHome home;
+  std::unique_ptr<gameLoop> lp;
+};
+
+// A map drawn for the camera alone, over the part of it the picture reads with the casters
+// that can shade it, gives the picture the whole map gives, to the pixel.
+TEST_F(ShadowPassGL, ThePartOfTheMapThePictureReadsGivesTheWholeMapsPicture) {
+  struct scene {
+    const char* name;
+    int64_t depth;
+    viewMode view;
+    bool toon;
+  };
+  const scene scenes[] = {
+      {"top-down depth 1", 1, viewTopDown, false},
+      {"top-down depth 8, cel", 8, viewTopDown, true},
+      {"crawler depth 1, cel", 1, viewCrawler, true},
+      {"crawler depth 12", 12, viewCrawler, false},
+      {"Roam depth 8, cel", 8, viewRoam, true},
+  };
+  for (const scene& s : scenes) {
+    stagePlayScene(*lp, s.depth, s.view, true);
+    lp->toon = s.toon;
+    lp->shadowKept = false;
+    frames(3);
+    ASSERT_FALSE(lp->shadowWhole) << s.name;
+    EXPECT_LT(double(lp->shadowArea.x1 - lp->shadowArea.x0) *
+                  double(lp->shadowArea.y1 - lp->shadowArea.y0),
+              0.9 * shadowRes * shadowRes)
+        << s.name << ": the camera reads part of the map";
+    const size_t partCasters = lp->shadowCasters.walls.size();
+    const gfxtest::Picture part = gfxtest::lastShownFrame();
+
+    // As if the view had moved under the same light, off the part drawn: the whole map,
+    // every caster.
+    lp->shadowSeenArea = {};
+    lp->shadowArea = {};
+    frames(1);
+    ASSERT_TRUE(lp->shadowWhole) << s.name;
+    EXPECT_GT(lp->shadowCasters.walls.size(), partCasters) << s.name;
+    frames(2);
+    const gfxtest::Picture whole = gfxtest::lastShownFrame();
+    ASSERT_EQ(part.pixels.size(), whole.pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < part.pixels.size(); i++) {
+      const Color a = part.pixels[i], b = whole.pixels[i];
+      differ += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0u) << s.name;
+  }
+}
+
+// While the light glides with the player the map is drawn for the camera alone; a turn
+// under a light that stays draws the whole map once and keeps it for the rest of the turn.
+TEST_F(ShadowPassGL, ATurnInPlaceDrawsTheWholeMapOnceAndKeepsIt) {
+  stagePlayScene(*lp, 1, viewCrawler, true);
+  frames(3);
+  const float x = lp->an.playerX, z = lp->an.playerY, yaw = lp->an.playerYaw;
+  lp->an.snapPlayer(x + 0.05f, z, yaw);
+  frames(1);
+  EXPECT_FALSE(lp->shadowWhole) << "a gliding light draws what the camera reads";
+  wipeMap();
+  frames(1);
+  EXPECT_TRUE(mapBlank()) << "standing still drew the map again";
+
+  // The first frames of the turn may still read the part drawn; once they leave it, the
+  // whole map is drawn.
+  lp->crawlerFacing = lp->crawlerFacing.yaw() == dirE.yaw() ? dirW : dirE;
+  const float from = lp->crawlerYaw;
+  for (int i = 0; i < 10 && !lp->shadowWhole; i++) frames(1, 1.0 / 60);
+  ASSERT_TRUE(lp->shadowWhole) << "the view moved under the same light";
+  EXPECT_FALSE(mapBlank());
+  wipeMap();
+  const float turning = lp->crawlerYaw;
+  EXPECT_NE(turning, from);
+  frames(60, 1.0 / 60);
+  EXPECT_NE(lp->crawlerYaw, turning) << "the turn went on";
+  EXPECT_TRUE(mapBlank()) << "the turn drew the map again";
+
+  lp->an.snapPlayer(x, z, yaw);
+  frames(1);
+  EXPECT_FALSE(lp->shadowWhole);
+  EXPECT_FALSE(mapBlank()) << "the light moved";
 }
 
 }  // namespace

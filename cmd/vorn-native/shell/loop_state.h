@@ -102,11 +102,16 @@ struct gameLoop {
   bool sceneLoaded = false;
   // The stone's unlit colour, kept while the camera, the stone and its settings stay.
   stoneCache stone;
-  // What the shadow map holds, so that a frame with the same light and casters keeps it.
+  // What the shadow map holds, so that a frame with the same light and casters keeps it:
+  // either every caster in the light's window over the whole map (shadowWhole), or those
+  // that can shade what one camera showed, over the part of the map it reads (shadowArea).
   bool shadowKept = false;
   Matrix shadowVP{};
-  bool shadowOutline = false;
   casterSet shadowCasters;
+  bool shadowWhole = false;
+  mapRect shadowArea{};
+  // The part of the map the last frame's camera read.
+  mapRect shadowSeenArea{};
   const models::ModelMap* feats = nullptr;  // the catalogue's features, by tile kind
   const models::ModelMap* monModels = nullptr;
 

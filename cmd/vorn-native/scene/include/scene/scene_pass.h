@@ -21,6 +21,7 @@
 #include "scene/play_views.h"
 #include "scene/scene_cull.h"
 #include "scene/scene_entities.h"
+#include "scene/shadow_mapper.h"
 #include "scene/stone_cache.h"
 
 namespace vorn::native {
@@ -89,12 +90,18 @@ casterSet castersOf(const game::Level& lvl, const game::GameState& gs,
                     const models::ModelMap& monModels, const anim& an, double now,
                     const viewVolume& light);
 void drawCasters(renderer& r, const casterSet& c);
-// Walls as white boxes h high around the given centres. A run of centres one apart in a row,
-// in order, is drawn as one box: the same outer faces, without the faces between them that
-// no light reaches, which would only cost the map their rasterising.
+// Walls as white boxes h high around the given centres, given row by row (z, then x). A run
+// of centres one apart in a row is drawn as one box, and so are runs with the same ends in
+// rows one after another: the same outer faces, without the faces between them that no light
+// reaches, which would only cost the map their rasterising.
 void drawWallCasters(const std::vector<Vector3>& walls, float h);
 // Whether the two give the same depth map.
 bool sameCasters(const casterSet& a, const casterSet& b);
+// Those of c whose outline on sm's map (as last aimed) meets reach: the only ones that can
+// shade what the camera of reach shows. A figure counts as the ball its model never leaves.
+casterSet castersWithin(const casterSet& c, const shadowMapper& sm, const shadowReach& reach);
+// A distance from a model's origin that none of its parts passes, however it is turned.
+double modelBound(const models::Model& m);
 
 // The environment shader's settings of the frame: clock, looks, the depth's colours, cave
 // walls and the first-person light.
