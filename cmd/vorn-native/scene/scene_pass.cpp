@@ -6,6 +6,7 @@
 
 #include "parts/part_draw.h"
 #include "scene/dungeon_draw.h"
+#include "scene/occlusion.h"
 #include "scene/scene_entities.h"
 
 namespace vorn::native {
@@ -117,27 +118,6 @@ bool sameCasters(const casterSet& a, const casterSet& b) {
          sameShapes(a.figures, b.figures);
 }
 
-double modelBound(const models::Model& m) {
-  double reach = 0;
-  for (const models::Part& p : m.Parts) {
-    double stretch = 1;
-    if (p.Scale) {
-      for (double s : *p.Scale) stretch = std::max(stretch, std::fabs(s));
-    }
-    // Every size of a shape added up passes any of its half-diagonals or radii, a torus's
-    // ring and tube included; a little more covers the thinnest shapes' floors.
-    double own = 0;
-    if (p.Shape == models::shapeGroup) {
-      if (p.Child) own = modelBound(*p.Child);
-    } else {
-      for (double d : p.Dims) own += std::fabs(d);
-      own += 0.1;
-    }
-    reach = std::max(reach, std::hypot(p.Pos[0], p.Pos[1], p.Pos[2]) + stretch * own);
-  }
-  return reach;
-}
-
 casterSet castersWithin(const casterSet& c, const shadowMapper& sm, const shadowReach& reach) {
   if (reach.all) return c;
   casterSet out;
@@ -149,7 +129,7 @@ casterSet castersWithin(const casterSet& c, const shadowMapper& sm, const shadow
   }
   // A figure stands on the floor at its position; its model reaches no further than its bound.
   auto figureMeets = [&](const models::Model& m, float x, float z) {
-    const float r = float(modelBound(m));
+    const float r = modelBall(m);
     sm.ballOnMap({x, 0, z}, r, lo, hi);
     return reach.meets(lo, hi);
   };
@@ -161,7 +141,7 @@ casterSet castersWithin(const casterSet& c, const shadowMapper& sm, const shadow
     if (figureMeets(body, p->x, p->z)) out.figures.player = p;
   }
   for (const burstPose& b : c.figures.bursts) {
-    sm.ballOnMap({b.cx, hitBurstHeight, b.cz}, 0.09f + 0.2f * b.intensity, lo, hi);
+    sm.ballOnMap({b.cx, hitBurstHeight, b.cz}, hitBurstReach(b.intensity), lo, hi);
     if (reach.meets(lo, hi)) out.figures.bursts.push_back(b);
   }
   return out;

@@ -100,8 +100,6 @@ bool sameCasters(const casterSet& a, const casterSet& b);
 // Those of c whose outline on sm's map (as last aimed) meets reach: the only ones that can
 // shade what the camera of reach shows. A figure counts as the ball its model never leaves.
 casterSet castersWithin(const casterSet& c, const shadowMapper& sm, const shadowReach& reach);
-// A distance from a model's origin that none of its parts passes, however it is turned.
-double modelBound(const models::Model& m);
 
 // The environment shader's settings of the frame: clock, looks, the depth's colours, cave
 // walls and the first-person light.
