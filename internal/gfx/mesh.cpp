@@ -408,6 +408,11 @@ void DrawModelEx(Model model, Vector3 position, Vector3 rotationAxis, float rota
   }
 }
 
+void rlFlushDraws() {
+  flushBatch();
+  if (windowReady()) glFlush();
+}
+
 Matrix rlGetMatrixProjection() { return fromGlm(core().projection); }
 Matrix rlGetMatrixModelview() { return fromGlm(core().modelview); }
 Matrix rlGetMatrixTransform() { return fromGlm(core().transform); }

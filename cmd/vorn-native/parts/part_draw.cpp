@@ -134,6 +134,13 @@ void drawBothPasses(renderer& r, const models::Model& m) {
   rlEnableDepthMask();
 }
 
+// Once enough triangles are waiting, hands them to the GL between two models.
+void flushIfDue(renderer& r) {
+  if (r.unflushedTriangles < flushTriangles) return;
+  rlFlushDraws();
+  r.unflushedTriangles = 0;
+}
+
 void setFloat(const renderer& r, int loc, float v) {
   SetShaderValue(r.shader, loc, &v, SHADER_UNIFORM_FLOAT);
 }
@@ -255,6 +262,7 @@ void placeModelYaw(renderer& r, const models::Model& m, float x, float z, float 
   if (m.Rot) applyEuler(*m.Rot);
   drawBothPasses(r, m);
   rlPopMatrix();
+  flushIfDue(r);
 }
 
 void placeModelAt(renderer& r, const models::Model& m, float x, float z) {
@@ -272,6 +280,7 @@ void placeWeaponFlat(renderer& r, const models::Model& m, float x, float z) {
   if (m.Rot) applyEuler(*m.Rot);
   drawBothPasses(r, m);
   rlPopMatrix();
+  flushIfDue(r);
 }
 
 void drawPart(renderer& r, const models::Part& p, bool opaquePass) {
@@ -377,10 +386,12 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
       if (lean.id != 0) mat.shader = lean;
     }
     DrawModelEx(mdl, origin, axis, 0, sc, tint);
+    r.unflushedTriangles += mdl.meshes[0].triangleCount;
     if (r.drawDouble) {
       rlSetCullFace(rlCullFront);
       DrawModelEx(mdl, origin, axis, 0, sc, tint);
       rlSetCullFace(rlCullBack);
+      r.unflushedTriangles += mdl.meshes[0].triangleCount;
     }
     mat.shader = drawn;
   }
@@ -399,6 +410,7 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
       // The depth pass draws the shell with its own shader.
       DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
     }
+    r.unflushedTriangles += mdl.meshes[0].triangleCount;
     // A run of shells keeps culling front faces until its model's last shell is drawn.
     if (r.step != renderer::drawStep::shells) rlSetCullFace(rlCullBack);
   }

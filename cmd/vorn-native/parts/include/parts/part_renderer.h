@@ -98,6 +98,10 @@ struct renderer {
   int locInkWidth = -1, locInkOrtho = -1, locInkFall = -1;
   std::array<float, 3> inkValues{-1, 0, 0};
 
+  // Triangles sent to the GL since its last flush: placing a model hands them over once
+  // there are flushTriangles of them.
+  int64_t unflushedTriangles = 0;
+
   // The material values last uploaded to the part shader (metal, rough, emission, grain,
   // wood, grain direction), so that a part repeating them uploads nothing.
   std::array<float, 10> materialValues{};
@@ -122,6 +126,11 @@ struct renderer {
   // Releases every cached model.
   void unload();
 };
+
+// How many triangles a frame's model draws send before the GL is told to start drawing them:
+// a software GL then rasterises those on its other threads while the rest of the frame is
+// still being sent, instead of after all of it.
+inline constexpr int64_t flushTriangles = 12000;
 
 // A renderer over the loaded part shader; sets no uniform values.
 renderer newRenderer(Shader sh);
