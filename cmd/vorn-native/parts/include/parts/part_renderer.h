@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gfx/gfx.h"
 
@@ -97,6 +98,15 @@ struct renderer {
   bool toon = false;
   int locInkWidth = -1, locInkOrtho = -1, locInkFall = -1;
   std::array<float, 3> inkValues{-1, 0, 0};
+
+  // A model's lit surfaces are drawn one look at a time (a look: the tint and material values
+  // a part uploads), so that the GL's fragment stage changes state once per look instead of
+  // once per part. lookOfSurface holds the look of each of the model's opaque parts in
+  // drawing order; while drawingLook is not negative only the parts of that look draw, and
+  // surfaceCursor counts the parts passed.
+  std::vector<int> lookOfSurface;
+  int drawingLook = -1;
+  size_t surfaceCursor = 0;
 
   // Triangles sent to the GL since its last flush: placing a model hands them over once
   // there are flushTriangles of them.
