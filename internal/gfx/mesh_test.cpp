@@ -152,6 +152,64 @@ TEST_F(Meshes, ModelPlacementAndTint) {
   UnloadModel(model);
 }
 
+// A model's tint reaches its pixels exactly once, whichever stages are the layer's own: both
+// (the default shader, or a program loaded without sources), only the vertex stage under a
+// fragment stage that applies the diffuse colour itself, or only the fragment stage under a
+// vertex stage that passes the vertex colour on.
+TEST_F(Meshes, TheTintShowsOnceWhateverStagesAreTheLayersOwn) {
+  const char* ownVs = R"(#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec4 vertexColor;
+uniform mat4 mvp;
+out vec2 fragTexCoord;
+out vec4 fragColor;
+void main() {
+  fragTexCoord = vertexTexCoord;
+  fragColor = vertexColor;
+  gl_Position = mvp * vec4(vertexPosition, 1.0);
+}
+)";
+  const char* ownFs = R"(#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+out vec4 finalColor;
+void main() { finalColor = texture(texture0, fragTexCoord) * colDiffuse * fragColor; }
+)";
+  struct Case {
+    const char* name;
+    const char* vs;
+    const char* fs;
+    bool useDefault;  // the model's own default material, no program loaded
+  } cases[] = {
+      {"the default shader", nullptr, nullptr, true},
+      {"a program loaded without sources", nullptr, nullptr, false},
+      {"an own fragment stage", nullptr, ownFs, false},
+      {"an own vertex stage", ownVs, nullptr, false},
+  };
+  const Color tint{128, 64, 200, 255};
+  Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
+  for (const Case& c : cases) {
+    Model model = LoadModelFromMesh(GenMeshCube(1, 1, 1));
+    Shader s{};
+    if (!c.useDefault) {
+      s = LoadShaderFromMemory(c.vs, c.fs);
+      ASSERT_NE(s.id, 0u) << c.name;
+      model.materials[0].shader = s;
+    }
+    ClearBackground(BLACK);
+    BeginMode3D(cam);
+    DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, tint);
+    EndMode3D();
+    SCOPED_TRACE(c.name);
+    EXPECT_COLOR_NEAR(pixelAt({0, 0, 0.5f}, cam), tint);
+    UnloadModel(model);
+    if (!c.useDefault) UnloadShader(s);
+  }
+}
+
 TEST_F(Meshes, ColourlessMeshAfterARedBatchDrawShowsTheTint) {
   Model model = LoadModelFromMesh(GenMeshCube(1, 1, 1));
   Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
