@@ -200,15 +200,6 @@ void flushIfDue(renderer& r) {
   r.unflushedTriangles = 0;
 }
 
-void setFloat(const renderer& r, int loc, float v) {
-  SetShaderValue(r.shader, loc, &v, SHADER_UNIFORM_FLOAT);
-}
-
-void setVec3(const renderer& r, int loc, Vector3 v) {
-  float a[3] = {v.x, v.y, v.z};
-  SetShaderValue(r.shader, loc, a, SHADER_UNIFORM_VEC3);
-}
-
 // The ink outline's width, ortho flag and falloff, uploaded to its program when they change.
 void setInk(renderer& r, const std::array<float, 3>& v) {
   if (v == r.inkValues) return;
@@ -409,15 +400,8 @@ std::array<float, 10> materialOf(const renderer& r, const models::Part& p) {
 
 void setMaterial(renderer& r, const models::Part& p) {
   if (!partShaderCurrent(r)) return;
-  const std::array<float, 10> values = materialOf(r, p);
-  if (r.hasMaterialValues && values == r.materialValues) return;
-  setFloat(r, r.locMetal, values[0]);
-  setFloat(r, r.locRough, values[1]);
-  setVec3(r, r.locEmis, {values[2], values[3], values[4]});
-  setFloat(r, r.locGrain, values[5]);
-  setFloat(r, r.locWood, values[6]);
-  setVec3(r, r.locGrainDir, {values[7], values[8], values[9]});
-  r.materialValues = values;
+  // The build that draws the part takes the values just before it draws.
+  r.materialValues = materialOf(r, p);
   r.hasMaterialValues = true;
 }
 
@@ -461,6 +445,7 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
       Shader lean = grain ? r.woodlessShader : r.plainShader;
       if (lean.id != 0) mat.shader = lean;
     }
+    if (partShaderCurrent(r)) r.uploadMaterial(mat.shader);
     DrawModelEx(mdl, origin, axis, 0, sc, tint);
     r.unflushedTriangles += mdl.meshes[0].triangleCount;
     if (r.drawDouble) {

@@ -450,6 +450,42 @@ TEST_F(PartDrawTest, EmissionAndTheDamageFlash) {
 
 // Grain darkens and lightens a rough surface in blotches; unlit, translucent, smooth and
 // metal surfaces stay even.
+// Parts drawn by different builds of the part shader (a wooden part by the full one, the
+// others by the one without wood grain) each glow with their own emission, whatever build
+// drew before them and whatever values it was given.
+TEST_F(PartDrawTest, EachBuildDrawsWithItsOwnPartsMaterial) {
+  setUniform("ambient", 0.0f);
+  auto glowing = [](const char* colour, const char* emissive, double x, bool wood) {
+    models::Part p = flatPart("box", {1, 1, 1}, colour, {x, 0, 0});
+    p.Emissive = emissive;
+    p.Wood = wood;
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::vector<models::Part> parts;
+    std::vector<std::pair<float, Color>> want;  // x and the colour seen there
+  } cases[] = {
+      {"plain, wooden, plain again with the first one's material",
+       {glowing("#000000", "#204060", -1.5, false), glowing("#000000", "#602040", 0, true),
+        glowing("#010101", "#204060", 1.5, false)},
+       {{-1.5f, {32, 64, 96, 255}}, {0, {96, 32, 64, 255}}, {1.5f, {32, 64, 96, 255}}}},
+      {"wooden first, then plain ones",
+       {glowing("#000000", "#602040", -1.5, true), glowing("#000000", "#204060", 0, false),
+        glowing("#010101", "#602040", 1.5, false)},
+       {{-1.5f, {96, 32, 64, 255}}, {0, {32, 64, 96, 255}}, {1.5f, {96, 32, 64, 255}}}},
+  };
+  for (const Case& c : cases) {
+    begin(topDown());
+    placeModelAt(r, modelOf(c.parts), 0, 0);
+    end();
+    for (const auto& [x, colour] : c.want) {
+      EXPECT_COLOR_NEAR(at({x, 0.5f, 0.1f}), colour) << c.name << " at x " << x;
+    }
+    finish();
+  }
+}
+
 TEST_F(PartDrawTest, SurfaceGrainOnlyOnRoughLitParts) {
   auto spread = [this](models::Part p) {
     begin(topDown());
