@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
+#include "gfx_internal.h"
 #include "gl_fixture.h"
 
 namespace {
@@ -208,6 +210,62 @@ void main() { finalColor = texture(texture0, fragTexCoord) * colDiffuse * fragCo
     UnloadModel(model);
     if (!c.useDefault) UnloadShader(s);
   }
+}
+
+// The triangles of mesh draws add up until enough of them wait: the GL is then told to draw
+// them, and the count starts again. What was handed over still shows. The batch's triangles
+// are left out (handing its passes over early slowed whole frames down).
+TEST_F(Meshes, DrawnTrianglesAreHandedToTheGlOnceEnoughWait) {
+  long& waiting = gfxi::unflushedTriangles();
+  Model cube = LoadModelFromMesh(GenMeshCube(1, 1, 1));         // 12 triangles
+  Model fine = LoadModelFromMesh(GenMeshSphere(0.8f, 96, 128));  // more than one flush waits for
+  ASSERT_GT(fine.meshes[0].triangleCount, gfxi::flushTriangles);
+  auto drawCube = [&](float x) { DrawModelEx(cube, {x, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE); };
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    long waiting;  // triangles left waiting afterwards
+  } cases[] = {
+      {"a mesh", [&] { drawCube(0); }, 12},
+      {"two meshes", [&] { drawCube(0), drawCube(2); }, 24},
+      {"batched cubes",
+       [&] {
+         DrawCubeV({0, 0, 0}, {1, 1, 1}, WHITE);
+         DrawCubeV({2, 0, 0}, {1, 1, 1}, WHITE);
+         rlDrawRenderBatchActive();
+       },
+       0},
+      {"a mesh after batched cubes",
+       [&] {
+         DrawCubeV({2, 0, 0}, {1, 1, 1}, WHITE);
+         drawCube(0);
+       },
+       12},
+      {"a mesh finer than the flush", [&] { DrawModelEx(fine, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE); },
+       0},
+  };
+  Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
+  for (const Case& c : cases) {
+    ClearBackground(BLACK);
+    BeginMode3D(cam);
+    waiting = 0;
+    c.draw();
+    EXPECT_EQ(waiting, c.waiting) << c.name;
+    EndMode3D();
+    SCOPED_TRACE(c.name);
+    EXPECT_COLOR_NEAR(pixelAt({0, 0, 0.5f}, cam), WHITE);
+  }
+  // Small draws add up until one of them tips the count over.
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  waiting = gfxi::flushTriangles - 5;
+  drawCube(0);
+  EXPECT_EQ(waiting, 0);
+  drawCube(2);
+  EXPECT_EQ(waiting, 12);
+  EndMode3D();
+  UnloadModel(cube);
+  UnloadModel(fine);
 }
 
 TEST_F(Meshes, ColourlessMeshAfterARedBatchDrawShowsTheTint) {

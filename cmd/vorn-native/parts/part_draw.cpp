@@ -193,13 +193,6 @@ void drawBothPasses(renderer& r, const models::Model& m) {
   rlEnableDepthMask();
 }
 
-// Once enough triangles are waiting, hands them to the GL between two models.
-void flushIfDue(renderer& r) {
-  if (r.unflushedTriangles < flushTriangles) return;
-  rlFlushDraws();
-  r.unflushedTriangles = 0;
-}
-
 // The ink outline's width, ortho flag and falloff, uploaded to its program when they change.
 void setInk(renderer& r, const std::array<float, 3>& v) {
   if (v == r.inkValues) return;
@@ -312,7 +305,6 @@ void placeModelYaw(renderer& r, const models::Model& m, float x, float z, float 
   if (m.Rot) applyEuler(*m.Rot);
   drawBothPasses(r, m);
   rlPopMatrix();
-  flushIfDue(r);
 }
 
 void placeModelAt(renderer& r, const models::Model& m, float x, float z) {
@@ -330,7 +322,6 @@ void placeWeaponFlat(renderer& r, const models::Model& m, float x, float z) {
   if (m.Rot) applyEuler(*m.Rot);
   drawBothPasses(r, m);
   rlPopMatrix();
-  flushIfDue(r);
 }
 
 void drawPart(renderer& r, const models::Part& p, bool opaquePass) {
@@ -447,12 +438,10 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
     }
     if (partShaderCurrent(r)) r.uploadMaterial(mat.shader);
     DrawModelEx(mdl, origin, axis, 0, sc, tint);
-    r.unflushedTriangles += mdl.meshes[0].triangleCount;
     if (r.drawDouble) {
       rlSetCullFace(rlCullFront);
       DrawModelEx(mdl, origin, axis, 0, sc, tint);
       rlSetCullFace(rlCullBack);
-      r.unflushedTriangles += mdl.meshes[0].triangleCount;
     }
     mat.shader = drawn;
   }
@@ -471,7 +460,6 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
       // The depth pass draws the shell with its own shader.
       DrawModelEx(mdl, origin, axis, 0, sc, BLACK);
     }
-    r.unflushedTriangles += mdl.meshes[0].triangleCount;
     // A run of shells keeps culling front faces until its model's last shell is drawn.
     if (r.step != renderer::drawStep::shells) rlSetCullFace(rlCullBack);
   }

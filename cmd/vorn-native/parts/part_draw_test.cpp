@@ -591,55 +591,6 @@ TEST_F(PartDrawTest, DoubleSidedPartsShowTheirInside) {
   EXPECT_COLOR_NEAR(at({0.1f, 0.3f, 0.1f}), (Color{224, 192, 64, 255}));
 }
 
-// Every triangle a model sends is counted, its back faces and ink shell included, until
-// placing a model leaves enough of them waiting: the GL is then told to draw them, and the
-// count starts again. What was handed over still shows.
-TEST_F(PartDrawTest, PlacedModelsHandTheirTrianglesToTheGlOnceEnoughAreWaiting) {
-  models::Part box = flatPart("box", {0.6, 0.6, 0.6}, "#28dc78");
-  box.Unlit = false;  // unlit parts have no shell
-  models::Part twoSided = box;
-  twoSided.Double = true;
-  models::Part glass = box;
-  glass.Opacity = 0.5;
-  models::Part fine = flatPart("sphere", {0.8}, "#28dc78");
-  fine.Seg = 128;  // far more triangles than one flush waits for
-  r.outlineW = 0.1f;
-  r.orthoCam = true;
-
-  struct Case {
-    const char* name;
-    models::Part part;
-    bool outline;
-    int64_t waiting;  // triangles left waiting after one placing
-  } cases[] = {
-      {"a box", box, false, 12},
-      {"a double-sided box", twoSided, false, 24},
-      {"an outlined box", box, true, 24},
-      {"an outlined translucent box, without a shell", glass, true, 12},
-      {"a sphere finer than the flush", fine, false, 0},
-  };
-  for (const Case& c : cases) {
-    r.outline = c.outline;
-    r.unflushedTriangles = 0;
-    begin(fromFront());
-    placeModelAt(r, modelOf({c.part}), 0, 0);
-    EXPECT_EQ(r.unflushedTriangles, c.waiting) << c.name;
-    end();
-    EXPECT_FALSE(isBackdrop(at({0, 0, 0}))) << c.name;
-    finish();
-  }
-  // Small models add up until one of them tips the count over.
-  r.outline = false;
-  r.unflushedTriangles = flushTriangles - 5;
-  begin(fromFront());
-  placeModelAt(r, modelOf({box}), 0, 0);
-  EXPECT_EQ(r.unflushedTriangles, 0);
-  placeModelAt(r, modelOf({box}), 1, 0);
-  EXPECT_EQ(r.unflushedTriangles, 12);
-  end();
-  finish();
-}
-
 // A model's surfaces are drawn look by look (tint and material) rather than part by part,
 // the looks in the order they first appear: each part still draws, with its own tint,
 // whether its look comes back later in the model, sits behind a translucent part or inside

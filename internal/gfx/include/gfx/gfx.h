@@ -574,9 +574,6 @@ void UnloadModel(Model model);
 void DrawMesh(Mesh mesh, Material material, Matrix transform);
 void DrawModelEx(Model model, Vector3 position, Vector3 rotationAxis, float rotationAngle,
                  Vector3 scale, Color tint);
-// Hands everything sent so far to the GL to draw, without waiting for it. A software GL
-// rasterises that on its own threads while the caller goes on sending the rest of the frame.
-void rlFlushDraws();
 // The matrices a model draw combines now: projection, view, and the push-stack transform.
 Matrix rlGetMatrixProjection();
 Matrix rlGetMatrixModelview();

@@ -108,10 +108,6 @@ struct renderer {
   int drawingLook = -1;
   size_t surfaceCursor = 0;
 
-  // Triangles sent to the GL since its last flush: placing a model hands them over once
-  // there are flushTriangles of them.
-  int64_t unflushedTriangles = 0;
-
   // The material values the next lit draw takes (metal, rough, emission, grain, wood, grain
   // direction), as setMaterial left them.
   std::array<float, 10> materialValues{};
@@ -150,11 +146,6 @@ struct renderer {
   // Releases every cached model.
   void unload();
 };
-
-// How many triangles a frame's model draws send before the GL is told to start drawing them:
-// a software GL then rasterises those on its other threads while the rest of the frame is
-// still being sent, instead of after all of it.
-inline constexpr int64_t flushTriangles = 12000;
 
 // A renderer over the loaded part shader; sets no uniform values.
 renderer newRenderer(Shader sh);
