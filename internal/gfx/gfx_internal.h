@@ -35,6 +35,16 @@ void batchQuad2D(unsigned int textureId, Rectangle dst, float u0, float v0, floa
 // Draws everything pending now (same as rlDrawRenderBatchActive).
 void flushBatch();
 
+// A software GL bins a frame's triangles on the drawing thread and rasterises them on its
+// other threads only once it is told to draw (a flush, the swap, a read-back). Every mesh
+// draw adds its triangles to a count; once flushTriangles are waiting the GL is told to draw
+// them, so that it rasterises them while the rest of the frame is being sent.
+// unflushedTriangles is that count. Batch flushes are not counted: handing over the batch's
+// passes (full-target and shadow-map passes among them) early made whole frames slower.
+constexpr long flushTriangles = 12000;
+void countDrawn(long triangles);
+long& unflushedTriangles();
+
 // The id of the 1x1 white texture used by untextured draws.
 unsigned int whiteTextureId();
 

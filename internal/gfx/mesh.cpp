@@ -127,6 +127,23 @@ void setMatrix(GLint loc, const glm::mat4& m) {
 
 }  // namespace
 
+namespace gfxi {
+
+long& unflushedTriangles() {
+  static long count = 0;
+  return count;
+}
+
+void countDrawn(long triangles) {
+  long& count = unflushedTriangles();
+  count += triangles;
+  if (count < flushTriangles) return;
+  glFlush();
+  count = 0;
+}
+
+}  // namespace gfxi
+
 Mesh GenMeshCube(float width, float height, float length) {
   Builder b;
   glm::vec3 h(width / 2, height / 2, length / 2);
@@ -373,6 +390,7 @@ void drawMeshWith(const Mesh& mesh, const Material& material, Color diffuse, con
   } else {
     glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
   }
+  countDrawn(mesh.triangleCount);
   // The array stays bound: unbinding would make the next draw set up its inputs afresh,
   // even for the same mesh. Whatever binds a buffer to an array binds its own array first.
 }

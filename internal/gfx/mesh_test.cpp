@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
+#include "gfx_internal.h"
 #include "gl_fixture.h"
 
 namespace {
@@ -150,6 +152,120 @@ TEST_F(Meshes, ModelPlacementAndTint) {
   EXPECT_COLOR_NEAR(pixelAt({-2, -2, 0.5f}, cam), (Color{200, 100, 50, 255}));
   EXPECT_COLOR_NEAR(pixelAt({1, 0, 0.5f}, cam), BLACK);
   UnloadModel(model);
+}
+
+// A model's tint reaches its pixels exactly once, whichever stages are the layer's own: both
+// (the default shader, or a program loaded without sources), only the vertex stage under a
+// fragment stage that applies the diffuse colour itself, or only the fragment stage under a
+// vertex stage that passes the vertex colour on.
+TEST_F(Meshes, TheTintShowsOnceWhateverStagesAreTheLayersOwn) {
+  const char* ownVs = R"(#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec4 vertexColor;
+uniform mat4 mvp;
+out vec2 fragTexCoord;
+out vec4 fragColor;
+void main() {
+  fragTexCoord = vertexTexCoord;
+  fragColor = vertexColor;
+  gl_Position = mvp * vec4(vertexPosition, 1.0);
+}
+)";
+  const char* ownFs = R"(#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+out vec4 finalColor;
+void main() { finalColor = texture(texture0, fragTexCoord) * colDiffuse * fragColor; }
+)";
+  struct Case {
+    const char* name;
+    const char* vs;
+    const char* fs;
+    bool useDefault;  // the model's own default material, no program loaded
+  } cases[] = {
+      {"the default shader", nullptr, nullptr, true},
+      {"a program loaded without sources", nullptr, nullptr, false},
+      {"an own fragment stage", nullptr, ownFs, false},
+      {"an own vertex stage", ownVs, nullptr, false},
+  };
+  const Color tint{128, 64, 200, 255};
+  Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
+  for (const Case& c : cases) {
+    Model model = LoadModelFromMesh(GenMeshCube(1, 1, 1));
+    Shader s{};
+    if (!c.useDefault) {
+      s = LoadShaderFromMemory(c.vs, c.fs);
+      ASSERT_NE(s.id, 0u) << c.name;
+      model.materials[0].shader = s;
+    }
+    ClearBackground(BLACK);
+    BeginMode3D(cam);
+    DrawModelEx(model, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, tint);
+    EndMode3D();
+    SCOPED_TRACE(c.name);
+    EXPECT_COLOR_NEAR(pixelAt({0, 0, 0.5f}, cam), tint);
+    UnloadModel(model);
+    if (!c.useDefault) UnloadShader(s);
+  }
+}
+
+// The triangles of mesh draws add up until enough of them wait: the GL is then told to draw
+// them, and the count starts again. What was handed over still shows. The batch's triangles
+// are left out (handing its passes over early slowed whole frames down).
+TEST_F(Meshes, DrawnTrianglesAreHandedToTheGlOnceEnoughWait) {
+  long& waiting = gfxi::unflushedTriangles();
+  Model cube = LoadModelFromMesh(GenMeshCube(1, 1, 1));         // 12 triangles
+  Model fine = LoadModelFromMesh(GenMeshSphere(0.8f, 96, 128));  // more than one flush waits for
+  ASSERT_GT(fine.meshes[0].triangleCount, gfxi::flushTriangles);
+  auto drawCube = [&](float x) { DrawModelEx(cube, {x, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE); };
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    long waiting;  // triangles left waiting afterwards
+  } cases[] = {
+      {"a mesh", [&] { drawCube(0); }, 12},
+      {"two meshes", [&] { drawCube(0), drawCube(2); }, 24},
+      {"batched cubes",
+       [&] {
+         DrawCubeV({0, 0, 0}, {1, 1, 1}, WHITE);
+         DrawCubeV({2, 0, 0}, {1, 1, 1}, WHITE);
+         rlDrawRenderBatchActive();
+       },
+       0},
+      {"a mesh after batched cubes",
+       [&] {
+         DrawCubeV({2, 0, 0}, {1, 1, 1}, WHITE);
+         drawCube(0);
+       },
+       12},
+      {"a mesh finer than the flush", [&] { DrawModelEx(fine, {0, 0, 0}, {0, 1, 0}, 0, {1, 1, 1}, WHITE); },
+       0},
+  };
+  Camera3D cam = cameraAt({0, 0, 10}, {0, 0, 0});
+  for (const Case& c : cases) {
+    ClearBackground(BLACK);
+    BeginMode3D(cam);
+    waiting = 0;
+    c.draw();
+    EXPECT_EQ(waiting, c.waiting) << c.name;
+    EndMode3D();
+    SCOPED_TRACE(c.name);
+    EXPECT_COLOR_NEAR(pixelAt({0, 0, 0.5f}, cam), WHITE);
+  }
+  // Small draws add up until one of them tips the count over.
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  waiting = gfxi::flushTriangles - 5;
+  drawCube(0);
+  EXPECT_EQ(waiting, 0);
+  drawCube(2);
+  EXPECT_EQ(waiting, 12);
+  EndMode3D();
+  UnloadModel(cube);
+  UnloadModel(fine);
 }
 
 TEST_F(Meshes, ColourlessMeshAfterARedBatchDrawShowsTheTint) {

@@ -34,6 +34,35 @@ void main() {
 }
 )";
 
+// The default program's own pair: the same picture, with the diffuse colour applied per
+// vertex. A model draw's colour then changes only a vertex-stage value, which a software GL
+// takes far more cheaply than a new fragment-stage value on every draw. The stages above
+// stay as they are for a program that supplies only one of its own.
+const char* tintingVertexSource = R"(#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec4 vertexColor;
+uniform mat4 mvp;
+uniform vec4 colDiffuse;
+out vec2 fragTexCoord;
+out vec4 fragColor;
+void main() {
+  fragTexCoord = vertexTexCoord;
+  fragColor = colDiffuse * vertexColor;
+  gl_Position = mvp * vec4(vertexPosition, 1.0);
+}
+)";
+
+const char* tintedFragmentSource = R"(#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+out vec4 finalColor;
+void main() {
+  finalColor = texture(texture0, fragTexCoord) * fragColor;
+}
+)";
+
 GLuint compileStage(GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
@@ -176,7 +205,7 @@ void forgetMirrors(GLuint program) {
 }
 
 Shader createDefaultShader() {
-  Shader s{linkProgram(defaultVertexSource, defaultFragmentSource), newLocationTable()};
+  Shader s{linkProgram(tintingVertexSource, tintedFragmentSource), newLocationTable()};
   if (s.id != 0) fillLocations(s.id, s.locs);
   return s;
 }
@@ -193,8 +222,12 @@ void destroyDefaultShader() {
 Shader LoadShaderFromMemory(const char* vsCode, const char* fsCode) {
   Shader s{0, newLocationTable()};
   if (!windowReady()) return s;
-  s.id = linkProgram(vsCode ? vsCode : defaultVertexSource,
-                     fsCode ? fsCode : defaultFragmentSource);
+  if (vsCode == nullptr && fsCode == nullptr) {
+    s.id = linkProgram(tintingVertexSource, tintedFragmentSource);
+  } else {
+    s.id = linkProgram(vsCode ? vsCode : defaultVertexSource,
+                       fsCode ? fsCode : defaultFragmentSource);
+  }
   if (s.id != 0) fillLocations(s.id, s.locs);
   return s;
 }

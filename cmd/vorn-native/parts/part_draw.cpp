@@ -106,6 +106,56 @@ bool mayShow(double reach, double ink) {
   return !outside(2, 1, 1, 0) && !outside(2, -1, 1, 0);
 }
 
+// The tint a part draws its surface with.
+Color partTint(const renderer& r, const models::Part& p);
+// The material values setMaterial uploads for a part.
+std::array<float, 10> materialOf(const renderer& r, const models::Part& p);
+
+// What a part's lit surface uploads before it draws: its tint and material values.
+struct look {
+  Color tint;
+  std::array<float, 10> material;
+
+  bool operator==(const look& o) const {
+    return tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a &&
+           material == o.material;
+  }
+};
+
+// Appends the look of every opaque part under p, in the order drawPart reaches them, as an
+// index into `looks`, which gains each look not seen before.
+void collectLooks(const renderer& r, const models::Part& p, std::vector<look>& looks,
+                  std::vector<int>& lookOfSurface) {
+  if (p.Shape == models::shapeGroup && p.Child) {
+    for (const models::Part& c : p.Child->Parts) collectLooks(r, c, looks, lookOfSurface);
+    return;
+  }
+  if (isTransparent(p)) return;
+  const look l{partTint(r, p), materialOf(r, p)};
+  auto it = std::find(looks.begin(), looks.end(), l);
+  lookOfSurface.push_back(int(it - looks.begin()));
+  if (it == looks.end()) looks.push_back(l);
+}
+
+// Draws the lit surfaces of m's opaque parts, those of one look after another in the order
+// the looks first appear. Only where two parts' surfaces meet at exactly the same depth could
+// the order show; the rest is the same picture as drawing part after part.
+void drawSurfacesByLook(renderer& r, const models::Model& m) {
+  std::vector<look> looks;
+  r.lookOfSurface.clear();
+  for (const models::Part& p : m.Parts) collectLooks(r, p, looks, r.lookOfSurface);
+  if (looks.size() < 2) {
+    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+    return;
+  }
+  for (size_t l = 0; l < looks.size(); l++) {
+    r.drawingLook = int(l);
+    r.surfaceCursor = 0;
+    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+  }
+  r.drawingLook = -1;
+}
+
 // Opaque parts first; translucent ones after, depth-tested against everything before but
 // not writing depth, so they never hide one another (they are not sorted). With the ink
 // outline on, the opaque parts' shells follow all of their surfaces in a run of their own:
@@ -119,28 +169,28 @@ void drawBothPasses(renderer& r, const models::Model& m) {
     const bool inked = r.outline && !r.suppressOutline;
     if (!mayShow(modelReach(m), inked ? std::max(r.outlineW, 0.005f) : 0.0f)) return;
   }
+  // Only the part shader takes a part's look: other passes draw part after part.
+  const bool byLook = partShaderCurrent(r);
   if (r.outline && !r.suppressOutline && r.step == renderer::drawStep::both) {
     r.step = renderer::drawStep::surfaces;
-    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+    if (byLook) {
+      drawSurfacesByLook(r, m);
+    } else {
+      for (const models::Part& p : m.Parts) drawPart(r, p, true);
+    }
     r.step = renderer::drawStep::shells;
     for (const models::Part& p : m.Parts) drawPart(r, p, true);
     rlSetCullFace(rlCullBack);
     r.step = renderer::drawStep::both;
+  } else if (byLook && r.step == renderer::drawStep::both &&
+             (!r.outline || r.suppressOutline)) {
+    drawSurfacesByLook(r, m);
   } else {
     for (const models::Part& p : m.Parts) drawPart(r, p, true);
   }
   rlDisableDepthMask();
   for (const models::Part& p : m.Parts) drawPart(r, p, false);
   rlEnableDepthMask();
-}
-
-void setFloat(const renderer& r, int loc, float v) {
-  SetShaderValue(r.shader, loc, &v, SHADER_UNIFORM_FLOAT);
-}
-
-void setVec3(const renderer& r, int loc, Vector3 v) {
-  float a[3] = {v.x, v.y, v.z};
-  SetShaderValue(r.shader, loc, a, SHADER_UNIFORM_VEC3);
 }
 
 // The ink outline's width, ortho flag and falloff, uploaded to its program when they change.
@@ -295,9 +345,11 @@ void drawPart(renderer& r, const models::Part& p, bool opaquePass) {
     return;
   }
 
-  Color tint = parseHexColor(p.Color);
-  if (p.Role == models::roleLiquid) tint = r.hasLiquidTint ? r.liquidTint : defaultLiquid;
-  if (p.Opacity) tint.a = static_cast<unsigned char>(int(clampf(f(*p.Opacity), 0, 1) * 255));
+  if (opaquePass && r.drawingLook >= 0) {
+    // Drawing one look of the model's surfaces: only its own parts.
+    if (r.lookOfSurface.at(r.surfaceCursor++) != r.drawingLook) return;
+  }
+  Color tint = partTint(r, p);
   setMaterial(r, p);
   r.skipOutline = translucent || p.Unlit;
   r.drawDouble = p.Double;
@@ -306,8 +358,16 @@ void drawPart(renderer& r, const models::Part& p, bool opaquePass) {
   r.drawDouble = false;
 }
 
-void setMaterial(renderer& r, const models::Part& p) {
-  if (!partShaderCurrent(r)) return;
+namespace {
+
+Color partTint(const renderer& r, const models::Part& p) {
+  Color tint = parseHexColor(p.Color);
+  if (p.Role == models::roleLiquid) tint = r.hasLiquidTint ? r.liquidTint : defaultLiquid;
+  if (p.Opacity) tint.a = static_cast<unsigned char>(int(clampf(f(*p.Opacity), 0, 1) * 255));
+  return tint;
+}
+
+std::array<float, 10> materialOf(const renderer& r, const models::Part& p) {
   float metal = f(p.Metal.value_or(0.1));
   float rough = f(p.Rough.value_or(0.65));
 
@@ -323,16 +383,16 @@ void setMaterial(renderer& r, const models::Part& p) {
   if (r.flashRed > 0) emission = add(emission, rgbOf(Color{192, 32, 32, 255}, r.flashRed));
 
   Vector3 dir = p.Wood ? grainAxis(p.Shape, p.Dims) : Vector3{0, 1, 0};
-  const std::array<float, 10> values{metal, rough, emission.x, emission.y, emission.z, grain,
-                                     p.Wood ? 1.0f : 0.0f, dir.x, dir.y, dir.z};
-  if (r.hasMaterialValues && values == r.materialValues) return;
-  setFloat(r, r.locMetal, metal);
-  setFloat(r, r.locRough, rough);
-  setVec3(r, r.locEmis, emission);
-  setFloat(r, r.locGrain, grain);
-  setFloat(r, r.locWood, values[6]);
-  setVec3(r, r.locGrainDir, dir);
-  r.materialValues = values;
+  return {metal, rough, emission.x, emission.y, emission.z, grain, p.Wood ? 1.0f : 0.0f,
+          dir.x, dir.y, dir.z};
+}
+
+}  // namespace
+
+void setMaterial(renderer& r, const models::Part& p) {
+  if (!partShaderCurrent(r)) return;
+  // The build that draws the part takes the values just before it draws.
+  r.materialValues = materialOf(r, p);
   r.hasMaterialValues = true;
 }
 
@@ -376,6 +436,7 @@ void drawShaped(renderer& r, const meshKey& k, Vector3 pos, const std::optional<
       Shader lean = grain ? r.woodlessShader : r.plainShader;
       if (lean.id != 0) mat.shader = lean;
     }
+    if (partShaderCurrent(r)) r.uploadMaterial(mat.shader);
     DrawModelEx(mdl, origin, axis, 0, sc, tint);
     if (r.drawDouble) {
       rlSetCullFace(rlCullFront);

@@ -450,6 +450,42 @@ TEST_F(PartDrawTest, EmissionAndTheDamageFlash) {
 
 // Grain darkens and lightens a rough surface in blotches; unlit, translucent, smooth and
 // metal surfaces stay even.
+// Parts drawn by different builds of the part shader (a wooden part by the full one, the
+// others by the one without wood grain) each glow with their own emission, whatever build
+// drew before them and whatever values it was given.
+TEST_F(PartDrawTest, EachBuildDrawsWithItsOwnPartsMaterial) {
+  setUniform("ambient", 0.0f);
+  auto glowing = [](const char* colour, const char* emissive, double x, bool wood) {
+    models::Part p = flatPart("box", {1, 1, 1}, colour, {x, 0, 0});
+    p.Emissive = emissive;
+    p.Wood = wood;
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::vector<models::Part> parts;
+    std::vector<std::pair<float, Color>> want;  // x and the colour seen there
+  } cases[] = {
+      {"plain, wooden, plain again with the first one's material",
+       {glowing("#000000", "#204060", -1.5, false), glowing("#000000", "#602040", 0, true),
+        glowing("#010101", "#204060", 1.5, false)},
+       {{-1.5f, {32, 64, 96, 255}}, {0, {96, 32, 64, 255}}, {1.5f, {32, 64, 96, 255}}}},
+      {"wooden first, then plain ones",
+       {glowing("#000000", "#602040", -1.5, true), glowing("#000000", "#204060", 0, false),
+        glowing("#010101", "#602040", 1.5, false)},
+       {{-1.5f, {96, 32, 64, 255}}, {0, {32, 64, 96, 255}}, {1.5f, {96, 32, 64, 255}}}},
+  };
+  for (const Case& c : cases) {
+    begin(topDown());
+    placeModelAt(r, modelOf(c.parts), 0, 0);
+    end();
+    for (const auto& [x, colour] : c.want) {
+      EXPECT_COLOR_NEAR(at({x, 0.5f, 0.1f}), colour) << c.name << " at x " << x;
+    }
+    finish();
+  }
+}
+
 TEST_F(PartDrawTest, SurfaceGrainOnlyOnRoughLitParts) {
   auto spread = [this](models::Part p) {
     begin(topDown());
@@ -553,6 +589,60 @@ TEST_F(PartDrawTest, DoubleSidedPartsShowTheirInside) {
   placeModelAt(r, modelOf({dome}), 0, 0);
   end();
   EXPECT_COLOR_NEAR(at({0.1f, 0.3f, 0.1f}), (Color{224, 192, 64, 255}));
+}
+
+// A model's surfaces are drawn look by look (tint and material) rather than part by part,
+// the looks in the order they first appear: each part still draws, with its own tint,
+// whether its look comes back later in the model, sits behind a translucent part or inside
+// a group, with or without the ink outline.
+TEST_F(PartDrawTest, EachPartKeepsItsOwnTintWhenItsLookIsDrawnTogether) {
+  const Color red{200, 50, 50, 255}, blue{50, 80, 200, 255}, green{40, 220, 120, 255};
+  auto at = [](const char* colour, double x) { return flatPart("box", {0.5, 0.5, 0.5}, colour, {x, 0, 0}); };
+  models::Part glass = at("#3250c8", -1);
+  glass.Opacity = 0.5;
+  models::Part group;
+  group.Shape = "group";
+  group.Pos = {0, 0, 0};
+  group.Child = modelOf({at("#3250c8", -1), at("#c83232", 0)});
+  models::Part empty;
+  empty.Shape = "group";
+  empty.Pos = {2, 0, 0};
+
+  struct Case {
+    const char* name;
+    models::Model model;
+    std::vector<std::pair<float, Color>> want;  // x and the colour seen there
+  } cases[] = {
+      {"looks coming back",
+       modelOf({at("#c83232", -2), at("#3250c8", -1), at("#c83232", 0), at("#3250c8", 1),
+                at("#28dc78", 2)}),
+       {{-2, red}, {-1, blue}, {0, red}, {1, blue}, {2, green}}},
+      {"a translucent part between",
+       modelOf({at("#c83232", -2), glass, at("#3250c8", 0), at("#c83232", 1)}),
+       {{-2, red}, {0, blue}, {1, red}}},
+      {"parts in a group",
+       modelOf({at("#c83232", -2), group, at("#3250c8", 1), empty}),
+       {{-2, red}, {-1, blue}, {0, red}, {1, blue}}},
+      // Where surfaces meet at one depth the order shows: the two red boxes draw together,
+      // the blue one after them, and the last drawn of equal depths wins.
+      {"one look drawn together",
+       modelOf({at("#c83232", 0), at("#3250c8", 0), at("#c83232", 0)}), {{0, blue}}},
+  };
+  for (bool outline : {false, true}) {
+    r.outline = outline;
+    r.outlineW = 0.02f;
+    r.orthoCam = true;
+    for (const Case& c : cases) {
+      begin(fromFront());
+      placeModelAt(r, c.model, 0, 0);
+      end();
+      for (const auto& [x, colour] : c.want) {
+        EXPECT_COLOR_NEAR(this->at({x, 0, 0.3f}), colour) << c.name << " at x " << x << (outline ? ", outlined" : "");
+      }
+      finish();
+    }
+  }
+  EXPECT_EQ(r.drawingLook, -1);
 }
 
 TEST_F(PartDrawTest, TheInkOutlineRimsOnlyOutlinedParts) {

@@ -430,6 +430,14 @@ renderer newRenderer(Shader sh) {
     r.plainShader =
         partShaderVariant(sh, "#define WOODLESS\n#define GRAINLESS\n#define UNCOLOURED\n");
   }
+  const Shader builds[3] = {sh, r.woodlessShader, r.plainShader};
+  for (size_t i = 0; i < 3; i++) {
+    renderer::materialHolder& h = r.materialHolders[i];
+    h.id = builds[i].id;
+    const char* names[6] = {"matMetal", "matRough", "matEmissive",
+                            "matGrain", "matWood",  "matGrainDir"};
+    for (size_t u = 0; u < 6; u++) h.loc[u] = GetShaderLocation(builds[i], names[u]);
+  }
   r.inkShader = LoadShaderFromMemory(partVertexShader, inkFragmentShader);
   r.locInkWidth = GetShaderLocation(r.inkShader, "outlineWidth");
   r.locInkOrtho = GetShaderLocation(r.inkShader, "outlineOrtho");
@@ -522,6 +530,30 @@ void renderer::setView(Vector3 pos) {
   SetShaderValue(shader, locView, v, SHADER_UNIFORM_VEC3);
 }
 
+void renderer::uploadMaterial(Shader sh) {
+  if (!hasMaterialValues || sh.id == 0) return;
+  for (materialHolder& h : materialHolders) {
+    if (h.id != sh.id) continue;
+    if (h.has && h.values == materialValues) return;
+    const std::array<float, 10>& v = materialValues;
+    SetShaderValue(sh, h.loc[0], &v[0], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, h.loc[1], &v[1], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, h.loc[2], &v[2], SHADER_UNIFORM_VEC3);
+    SetShaderValue(sh, h.loc[3], &v[5], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, h.loc[4], &v[6], SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, h.loc[5], &v[7], SHADER_UNIFORM_VEC3);
+    h.values = v;
+    h.has = true;
+    // The builds follow every value set on the part shader: they now hold these too.
+    if (sh.id == litShader.id) {
+      for (materialHolder& o : materialHolders) {
+        if (o.id != 0) o.values = v, o.has = true;
+      }
+    }
+    return;
+  }
+}
+
 void renderer::useShader(Shader sh) {
   shader = sh;
   for (auto& [key, mdl] : cache) {
@@ -592,6 +624,7 @@ void renderer::unload() {
   woodlessShader = {};
   UnloadShader(plainShader);
   plainShader = {};
+  materialHolders = {};
 }
 
 }  // namespace vorn::native

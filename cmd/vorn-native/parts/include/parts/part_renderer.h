@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gfx/gfx.h"
 
@@ -98,10 +99,30 @@ struct renderer {
   int locInkWidth = -1, locInkOrtho = -1, locInkFall = -1;
   std::array<float, 3> inkValues{-1, 0, 0};
 
-  // The material values last uploaded to the part shader (metal, rough, emission, grain,
-  // wood, grain direction), so that a part repeating them uploads nothing.
+  // A model's lit surfaces are drawn one look at a time (a look: the tint and material values
+  // a part uploads), so that the GL's fragment stage changes state once per look instead of
+  // once per part. lookOfSurface holds the look of each of the model's opaque parts in
+  // drawing order; while drawingLook is not negative only the parts of that look draw, and
+  // surfaceCursor counts the parts passed.
+  std::vector<int> lookOfSurface;
+  int drawingLook = -1;
+  size_t surfaceCursor = 0;
+
+  // The material values the next lit draw takes (metal, rough, emission, grain, wood, grain
+  // direction), as setMaterial left them.
   std::array<float, 10> materialValues{};
   bool hasMaterialValues = false;
+  // A build of the part shader gets the material values only when it is about to draw with
+  // them, and only those it lacks: setting a uniform on three programs in turn costs the
+  // software GL more than the draw itself. Each holder is one build's program, its locations
+  // of the six material uniforms, and the values it holds.
+  struct materialHolder {
+    unsigned id = 0;
+    std::array<int, 6> loc{-1, -1, -1, -1, -1, -1};
+    std::array<float, 10> values{};
+    bool has = false;
+  };
+  std::array<materialHolder, 3> materialHolders{};  // the part shader, woodless, plain
 
   // Cel shading (bands and a hard glint) and the ink outline together.
   void setToon(bool on);
@@ -115,6 +136,9 @@ struct renderer {
   // Turns shadows on with the light's view-projection and its depth map.
   void setShadow(Matrix lightVP, Texture2D shadowMap);
   void setView(Vector3 pos);
+  // Gives sh, the part shader or one of its builds, the material values setMaterial left,
+  // unless it holds them already.
+  void uploadMaterial(Shader sh);
   // Makes sh the shader of every model draw, cached models included.
   void useShader(Shader sh);
   // The GPU model for k, built on first use; found is false for shapes without a mesh.
