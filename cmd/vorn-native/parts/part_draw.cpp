@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "models/catalogue.h"
+#include "parts/model_reach.h"
 
 namespace vorn::native {
 
@@ -40,34 +41,6 @@ double partHalfHeight(const models::Part& p) {
 // Material, view and outline values go to the current shader at the part shader's
 // locations; another shader (the depth pass's) could have its own uniforms there.
 bool partShaderCurrent(const renderer& r) { return r.shader.id == r.litShader.id; }
-
-// A distance from a part's own origin that its mesh never passes, in the units of the space
-// it is placed in: the sum of its sizes (at least any half-diagonal or radius plus the
-// centring offsets; tori and discs get their floors), stretched by its largest scale.
-double partReach(const models::Part& p);
-
-// A distance from a model's origin that none of its parts passes.
-double modelReach(const models::Model& m) {
-  double reach = 0;
-  for (const models::Part& p : m.Parts) reach = std::max(reach, partReach(p));
-  return reach;
-}
-
-double partReach(const models::Part& p) {
-  double stretch = 1;
-  if (p.Scale) {
-    stretch = std::max({std::fabs((*p.Scale)[0]), std::fabs((*p.Scale)[1]),
-                        std::fabs((*p.Scale)[2])});
-  }
-  double own = 0;
-  if (p.Shape == models::shapeGroup) {
-    if (p.Child) own = modelReach(*p.Child);
-  } else {
-    for (size_t i = 0; i < p.Dims.size() && i < 7; i++) own += std::fabs(p.Dims[i]);
-    own += 0.05;
-  }
-  return std::hypot(p.Pos[0], p.Pos[1], p.Pos[2]) + stretch * own;
-}
 
 // Whether a ball of radius `reach` around the current origin can show in the view the next
 // model draw uses, its ink rim included (a clip-space width of `ink` at most, scaled by at

@@ -214,7 +214,7 @@ void drawGroundItems(renderer& r, const game::GameState& gs, const game::Positio
       if (look.category == "weapons") {
         // Laid flat, turned about its middle: a ball about the pivot holds it.
         const float reach =
-            behind.active ? modelBall(*look.model) + std::fabs(modelYCenter(*look.model)) : 0;
+            behind.active ? float(modelReach(*look.model)) + std::fabs(modelYCenter(*look.model)) : 0;
         if (!behind.hidesUpright(cx, cz, reach, weaponFlatHeight - reach,
                                  weaponFlatHeight + reach, inkOf(r))) {
           placeWeaponFlat(r, *look.model, cx, cz);

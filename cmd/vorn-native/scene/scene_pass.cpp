@@ -129,7 +129,7 @@ casterSet castersWithin(const casterSet& c, const shadowMapper& sm, const shadow
   }
   // A figure stands on the floor at its position; its model reaches no further than its bound.
   auto figureMeets = [&](const models::Model& m, float x, float z) {
-    const float r = modelBall(m);
+    const auto r = float(modelReach(m));
     sm.ballOnMap({x, 0, z}, r, lo, hi);
     return reach.meets(lo, hi);
   };

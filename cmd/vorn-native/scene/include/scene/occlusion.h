@@ -16,6 +16,7 @@
 #include "game/level.h"
 #include "gfx/gfx.h"
 #include "models/model.h"
+#include "parts/model_reach.h"
 #include "parts/part_renderer.h"
 #include "scene/scene_cull.h"
 
@@ -66,15 +67,5 @@ extern bool skipWallHidden;
 // The horizon of the scene's camera seen: active only in first person with a perspective
 // camera (outside it the walls are low and some are drawn faded).
 wallHorizon sceneHorizon(const game::Level& lvl, const viewVolume& seen);
-
-// Where a model placed on the floor can reach, turned any way about the vertical: a radius
-// about its origin on the map and a height range.
-struct uprightReach {
-  float radius = 0;
-  float lo = 0, hi = 0;
-};
-uprightReach modelUpright(const models::Model& m);
-// A distance from the model's origin that no part passes.
-float modelBall(const models::Model& m);
 
 }  // namespace vorn::native
