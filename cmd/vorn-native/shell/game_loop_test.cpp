@@ -24,6 +24,7 @@
 #include "overlays.h"
 #include "play_input.h"
 #include "play_scene.h"
+#include "play_scene_gl_fixture.h"
 #include "temp_home.h"
 
 namespace vorn::native {
@@ -1037,24 +1038,15 @@ namespace vorn::native {
 namespace {
 
 // The seeded play scenes of the reference pictures, the clock standing still.
-class ShadowPassGL : public ::testing::Test {
+class ShadowPassGL : public testing::PlaySceneGlTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(home.ok());
-    gfxtest::useVirtualClock();
-    gfxtest::useScriptedInput();
-    gfxtest::keepShownFrames();
-    lp = startGame(0, false);
-    ASSERT_EQ(GetScreenWidth(), gameWindowW) << "no window: these tests need a display";
+    PlaySceneGlTest::SetUp();
+    if (HasFatalFailure()) return;
     // Unpaced frames leave the clock where it is, far enough into the run that the torch
     // flicker and the idle motions are under way: every frame the same but for the map.
     SetTargetFPS(0);
     gfxtest::advance(7.25);
-    lp->roamLive = false;
-  }
-  void TearDown() override {
-    if (lp) shutdownGame(*lp);
-    gfxtest::restoreDefaults();
   }
   // n frames, each `seconds` after the one before on the clock.
   void frames(int n, double seconds = 0) {
@@ -1073,10 +1065,6 @@ class ShadowPassGL : public ::testing::Test {
     ClearBackground(WHITE);
     EndTextureMode();
   }
-
-  ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
-  TempHome home;
-  std::unique_ptr<gameLoop> lp;
 };
 
 // A map drawn for the camera alone, over the part of it the picture reads with the casters

@@ -34,7 +34,7 @@
 #include "game_loop.h"
 #include "gfx_testing.h"
 #include "play_scene.h"
-#include "temp_home.h"
+#include "play_scene_gl_fixture.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -44,9 +44,6 @@
 
 namespace vorn::native {
 namespace {
-
-using testing::ScopedEnv;
-using testing::TempHome;
 
 // The clock of the pictured frame: far enough into the run that the torch flicker and the
 // idle motions are under way.
@@ -165,23 +162,10 @@ difference compare(const gfxtest::Picture& actual, const gfxtest::Picture& ref) 
   return d;
 }
 
-class ReferenceImages : public ::testing::TestWithParam<sceneCase> {
+// The references show the turn-based Roam view, whatever VORN_ROAM says.
+class ReferenceImages : public testing::PlaySceneGlTest,
+                        public ::testing::WithParamInterface<sceneCase> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home.ok());
-    gfxtest::useVirtualClock();
-    gfxtest::useScriptedInput();
-    gfxtest::keepShownFrames();
-    lp = startGame(0, false);
-    ASSERT_EQ(GetScreenWidth(), gameWindowW) << "no window: these tests need a display";
-    // The references show the turn-based Roam view, whatever VORN_ROAM says.
-    lp->roamLive = false;
-  }
-
-  void TearDown() override {
-    if (lp) shutdownGame(*lp);
-    gfxtest::restoreDefaults();
-  }
 
   // The scene's run on the play screen in its view and look, standing still; the third
   // frame the loop draws of it.
@@ -198,10 +182,6 @@ class ReferenceImages : public ::testing::TestWithParam<sceneCase> {
     }
     return gfxtest::lastShownFrame();
   }
-
-  ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
-  TempHome home;
-  std::unique_ptr<gameLoop> lp;
 };
 
 TEST_P(ReferenceImages, PlayFrameMatchesItsReference) {
