@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "../play_bench.h"
 #include "game_loop.h"
 #include "gfx/gfx.h"
 #include "play_scene.h"
@@ -70,27 +71,12 @@ std::string loadAverage() {
   return one + " " + five + " " + fifteen;
 }
 
-const char* viewName(viewMode v) {
-  if (v == viewCrawler) return "crawler";
-  if (v == viewRoam) return "Roam";
-  return "top-down";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int timed = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultTimedFrames;
 
-  // The run's files and settings come from an empty home, so no save or preference of the
-  // person running the bench changes what is drawn; no sound card is needed.
-  char home[] = "/tmp/vorn-playframe-XXXXXX";
-  if (mkdtemp(home) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  setenv("HOME", home, 1);
-  setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const bench::emptyHome home("vorn-playframe");
 
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf(
@@ -124,16 +110,14 @@ int main(int argc, char** argv) {
         stagePlayScene(*lp, depth, view, true);
         const figures still = timeFrames(*lp, timed, false);
         const figures moving = timeFrames(*lp, timed, true);
-        std::printf("%4dx%-5d %-9s %5lld %13.2f %10.2f %14.2f %10.2f\n", w, h, viewName(view),
-                    static_cast<long long>(depth), still.median, still.p90, moving.median,
-                    moving.p90);
+        std::printf("%4dx%-5d %-9s %5lld %13.2f %10.2f %14.2f %10.2f\n", w, h,
+                    bench::viewName(view), static_cast<long long>(depth), still.median, still.p90,
+                    moving.median, moving.p90);
         std::fflush(stdout);
       }
     }
     shutdownGame(*lp);
   }
   std::printf("load average at the end %s\n", loadAverage().c_str());
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../play_bench.h"
 #include "game_loop.h"
 #include "gfx/gfx.h"
 #include "play_scene.h"
@@ -33,27 +34,12 @@ using namespace vorn::native;
 constexpr int warmupPasses = 3;
 constexpr int defaultTimedPasses = 30;
 
-const char* viewName(viewMode v) {
-  if (v == viewCrawler) return "crawler";
-  if (v == viewRoam) return "Roam";
-  return "top-down";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int timed = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultTimedPasses;
 
-  // An empty home, so no save or preference of the person running the bench changes what is
-  // drawn; no sound card is needed.
-  char home[] = "/tmp/vorn-stone-XXXXXX";
-  if (mkdtemp(home) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  setenv("HOME", home, 1);
-  setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const bench::emptyHome home("vorn-stone");
 
   const int w = 1100, h = 760;
   InitWindow(w, h, "stone bench");
@@ -89,8 +75,8 @@ int main(int argc, char** argv) {
             ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%-9s %5lld %-5s %8.2f %8.2f\n", viewName(view), static_cast<long long>(depth),
-                    cel ? "cel" : "flat", ms[ms.size() / 2],
+        std::printf("%-9s %5lld %-5s %8.2f %8.2f\n", bench::viewName(view),
+                    static_cast<long long>(depth), cel ? "cel" : "flat", ms[ms.size() / 2],
                     ms[std::min(ms.size() - 1, ms.size() * 9 / 10)]);
         std::fflush(stdout);
       }
@@ -98,7 +84,5 @@ int main(int argc, char** argv) {
   }
   UnloadRenderTexture(target);
   shutdownGame(*lp);
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
   return 0;
 }
