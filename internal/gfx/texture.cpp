@@ -15,6 +15,43 @@
 
 using namespace gfxi;
 
+namespace {
+
+// A point-sampled texture wrapped as given (GL_REPEAT, GL_CLAMP_TO_EDGE); data may be null.
+GLuint newTexture(GLint internal, int width, int height, GLenum format, GLenum type,
+                  const void* data, GLint wrap) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, type, data);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
+}
+
+// A point-sampled texture clamped at its edges, for drawing into and reading back texel by
+// texel; data may be null.
+GLuint newTargetTexture(GLint internal, int width, int height, GLenum format, GLenum type,
+                        const void* data) {
+  return newTexture(internal, width, height, format, type, data, GL_CLAMP_TO_EDGE);
+}
+
+// A 24-bit depth buffer that is never sampled.
+GLuint newDepthRenderbuffer(int width, int height) {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  glBindRenderbuffer(GL_RENDERBUFFER, id);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return id;
+}
+
+}  // namespace
+
 Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, int dataSize) {
   Image image{nullptr, 0, 0, 0, 0};
   if (fileData == nullptr || dataSize <= 0) return image;
@@ -55,18 +92,11 @@ Texture2D LoadTextureFromImage(Image image) {
       std::fprintf(stderr, "gfx: unsupported image format %d\n", image.format);
       return t;
   }
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Row 0 of the image goes to v = 0 as it is: no flip.
-  glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), image.width, image.height, 0, format,
-               GL_UNSIGNED_BYTE, image.data);
+  const GLuint id = newTexture(GLint(internal), image.width, image.height, format,
+                               GL_UNSIGNED_BYTE, image.data, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, id);
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
   t.id = id;
   t.width = image.width;
@@ -99,19 +129,10 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
     std::fprintf(stderr, "gfx: render texture of size %dx%d refused\n", width, height);
     return rt;
   }
-  GLuint fbo = 0, color = 0, depth = 0;
-  glGenTextures(1, &color);
-  glBindTexture(GL_TEXTURE_2D, color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  GLuint fbo = 0;
+  GLuint color =
+      newTexture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr, GL_REPEAT);
+  GLuint depth = newDepthRenderbuffer(width, height);
 
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -174,23 +195,6 @@ void EndTextureMode() {
 
 namespace {
 
-// A point-sampled texture clamped at its edges, for drawing into and reading back texel by
-// texel; data may be null.
-GLuint newTargetTexture(GLint internal, int width, int height, GLenum format, GLenum type,
-                        const void* data) {
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, type, data);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return id;
-}
-
 // Runs f with framebuffer fbo bound, then binds back whatever was bound before.
 template <typename F>
 void withFramebuffer(unsigned int fbo, F f) {
@@ -221,14 +225,7 @@ unsigned int rlLoadTexture(const void* data, int width, int height, int format, 
 unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
   if (!windowReady() || width <= 0 || height <= 0) return 0;
   flushBatch();
-  GLuint id = 0;
-  if (useRenderBuffer) {
-    glGenRenderbuffers(1, &id);
-    glBindRenderbuffer(GL_RENDERBUFFER, id);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    return id;
-  }
+  if (useRenderBuffer) return newDepthRenderbuffer(width, height);
   return newTargetTexture(GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT,
                           GL_UNSIGNED_INT, nullptr);
 }

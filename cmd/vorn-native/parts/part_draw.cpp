@@ -135,31 +135,29 @@ void drawSurfacesByLook(renderer& r, const models::Model& m) {
 // the software GL then switches program and culled side twice for the model instead of
 // twice for every part, and the depth test picks the same pixels in either order.
 void drawBothPasses(renderer& r, const models::Model& m) {
+  const bool inked = r.outline && !r.suppressOutline;
+  // Only the part shader's view is known here, and only the part shader takes a part's
+  // look: other passes (the light's depth pass) draw everything, part after part.
+  const bool lit = partShaderCurrent(r);
   // A model wholly outside the view is not sent to the GL, which would shade and clip every
-  // vertex of it to draw nothing. Only the part shader's view is known here: other passes
-  // (the light's depth pass) draw everything.
-  if (partShaderCurrent(r)) {
-    const bool inked = r.outline && !r.suppressOutline;
-    if (!mayShow(modelReach(m), inked ? std::max(r.outlineW, 0.005f) : 0.0f)) return;
-  }
-  // Only the part shader takes a part's look: other passes draw part after part.
-  const bool byLook = partShaderCurrent(r);
-  if (r.outline && !r.suppressOutline && r.step == renderer::drawStep::both) {
-    r.step = renderer::drawStep::surfaces;
-    if (byLook) {
+  // vertex of it to draw nothing.
+  if (lit && !mayShow(modelReach(m), inked ? std::max(r.outlineW, 0.005f) : 0.0f)) return;
+  auto drawSurfaces = [&] {
+    if (lit) {
       drawSurfacesByLook(r, m);
     } else {
       for (const models::Part& p : m.Parts) drawPart(r, p, true);
     }
+  };
+  if (inked) {
+    r.step = renderer::drawStep::surfaces;
+    drawSurfaces();
     r.step = renderer::drawStep::shells;
     for (const models::Part& p : m.Parts) drawPart(r, p, true);
     rlSetCullFace(rlCullBack);
     r.step = renderer::drawStep::both;
-  } else if (byLook && r.step == renderer::drawStep::both &&
-             (!r.outline || r.suppressOutline)) {
-    drawSurfacesByLook(r, m);
   } else {
-    for (const models::Part& p : m.Parts) drawPart(r, p, true);
+    drawSurfaces();
   }
   rlDisableDepthMask();
   for (const models::Part& p : m.Parts) drawPart(r, p, false);
