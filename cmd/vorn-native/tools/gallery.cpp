@@ -239,6 +239,29 @@ std::optional<std::pair<int, int>> labelSpot(Vector2 p, int w) {
   return std::pair{int(p.x - float(w / 2)), int(p.y)};
 }
 
+models::Part plinthMaterial() {
+  models::Part p;
+  p.Color = "#3c3a42";  // plinthTint, whose faint glow the default emission is
+  p.Rough = 0.9;
+  p.Metal = 0;
+  return p;
+}
+
+void drawPlinths(renderer& r, const gallery& g) {
+  // Their own material first: otherwise they would take what the last part drawn left (a
+  // glowing or metal part, which changes with the view), and all turn that colour.
+  setMaterial(r, plinthMaterial());
+  meshKey slab;
+  slab.shape = std::string(models::shapeBox);
+  slab.dims[0] = 1;
+  slab.dims[1] = 0.12;
+  slab.dims[2] = 1;
+  for (const cell& c : g.cells) {
+    if (c.noFloor) continue;
+    drawShaped(r, slab, {c.x, 0.06f, c.z}, std::nullopt, std::nullopt, plinthTint);
+  }
+}
+
 std::unique_ptr<galleryMode> startGallery() {
   // No configuration flags: the gallery's window keeps its size.
   InitWindow(1100, 760, "Vorn -- native renderer spike: model gallery");
@@ -275,16 +298,7 @@ void galleryFrame(galleryMode& g) {
   ClearBackground(galleryClear);
   BeginMode3D(cam);
   g.r.setView(cam.position);
-  // The plinths upload no material of their own: they take what the last part drawn left.
-  meshKey slab;
-  slab.shape = std::string(models::shapeBox);
-  slab.dims[0] = 1;
-  slab.dims[1] = 0.12;
-  slab.dims[2] = 1;
-  for (const cell& c : g.gal.cells) {
-    if (c.noFloor) continue;
-    drawShaped(g.r, slab, {c.x, 0.06f, c.z}, std::nullopt, std::nullopt, plinthTint);
-  }
+  drawPlinths(g.r, g.gal);
   for (const cell& c : g.gal.cells) placeModelAt(g.r, c.m, c.x, c.z);
   EndMode3D();
 

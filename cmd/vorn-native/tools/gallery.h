@@ -111,6 +111,12 @@ inline constexpr Color plinthTint{60, 58, 66, 255};
 inline constexpr Color galleryLabelColour{150, 156, 168, 255};
 inline constexpr int galleryLabelSize = 14;
 
+// The plinths' fixed material: matte, not metallic, with the faint glow of their own colour.
+models::Part plinthMaterial();
+// The plinths of g's exhibits (all but those without a floor), each a slab 1 by 1 wide from
+// the floor up to 0.12, in their own material and tint, whatever was drawn before them.
+void drawPlinths(renderer& r, const gallery& g);
+
 // The running mode.
 struct galleryMode {
   Shader sh{};

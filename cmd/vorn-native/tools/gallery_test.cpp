@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -434,6 +435,73 @@ TEST_F(GalleryGlTest, FliesLooksAndFreesTheMouse) {
   EXPECT_FLOAT_EQ(g->cam.pos.x, home.x);
   EXPECT_FLOAT_EQ(g->cam.pos.y, home.y);
   EXPECT_FLOAT_EQ(g->cam.pos.z, home.z);
+}
+
+// Whatever part was drawn last (a glowing metal one, a wooden one, a plain one, or none yet),
+// the plinths drawn next look the same.
+TEST_F(GalleryGlTest, PlinthsLookTheSameWhateverWasDrawnBeforeThem) {
+  gallery one;
+  one.cells.push_back(cell{});
+  const Camera3D cam{{0, 3, 3}, {0, 0, 0}, {0, 1, 0}, 50, CAMERA_PERSPECTIVE};
+  auto partOf = [](auto setUp) {
+    models::Part p;
+    p.Shape = std::string(models::shapeSphere);
+    p.Dims = {0.3};
+    p.Color = "#40e0e0";
+    setUp(p);
+    models::Model m;
+    m.Parts = {p};
+    return m;
+  };
+  struct before {
+    const char* name;
+    std::optional<models::Model> m;
+  };
+  const before cases[] = {
+      {"nothing", std::nullopt},
+      {"plain", partOf([](models::Part& p) {
+         p.Rough = 1;
+         p.Metal = 0;
+         p.Emissive = "#000000";
+       })},
+      {"glowing metal", partOf([](models::Part& p) {
+         p.Rough = 0.1;
+         p.Metal = 1;
+         p.Emissive = "#00ffff";
+         p.EmissiveInt = 2;
+       })},
+      {"wood", partOf([](models::Part& p) { p.Wood = true; })},
+  };
+  // Points on the plinth's top, clear of the part drawn beside it.
+  const Vector3 spots[] = {{0, 0.12f, 0}, {-0.3f, 0.12f, 0.3f}, {0.3f, 0.12f, -0.3f}};
+  std::vector<std::vector<Color>> seen;
+  for (const before& b : cases) {
+    BeginDrawing();
+    ClearBackground(galleryClear);
+    BeginMode3D(cam);
+    g->r.setView(cam.position);
+    if (b.m) placeModelAt(g->r, *b.m, 1.5f, 0);
+    drawPlinths(g->r, one);
+    EndMode3D();
+    std::vector<Color> px;
+    for (Vector3 w : spots) {
+      Vector2 s = GetWorldToScreen(w, cam);
+      px.push_back(gfxtest::windowPixel(int(s.x), int(s.y)));
+    }
+    EndDrawing();
+    seen.push_back(px);
+  }
+  for (size_t i = 1; i < seen.size(); i++) {
+    for (size_t k = 0; k < seen[i].size(); k++) {
+      const Color a = seen[i][k], want = seen[0][k];
+      EXPECT_TRUE(gfxtest::near(a, want, 2))
+          << "after " << cases[i].name << ", spot " << k << ": (" << int(a.r) << "," << int(a.g)
+          << "," << int(a.b) << ") against (" << int(want.r) << "," << int(want.g) << ","
+          << int(want.b) << ") after nothing";
+    }
+  }
+  // And they are the dark plinth colour, not the glow: blue barely above red.
+  EXPECT_LT(int(seen[0][0].b) - int(seen[0][0].r), 20);
 }
 
 }  // namespace
