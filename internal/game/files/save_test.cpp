@@ -665,6 +665,33 @@ TEST(SaveFile, DamagedFilesAreRefused) {
   EXPECT_FALSE(DecodeSave("not a save").Ok());
 }
 
+// Three bytes of text ("{},") make a monster of several hundred bytes: a save of them just
+// under the size cap once took 166 times its size to load. The records a file may fill are
+// held to a few times its size; a run that has been to every depth needs far less.
+TEST(SaveFile, ManyTinyRecordsAreRefusedWhileAWholeRunFits) {
+  std::string text = R"({"Version":1,"CurrentDepth":1,"LevelCache":{"1":{"Monsters":[{})";
+  while (text.size() + 8 < maxSaveBytes) text += ",{}";
+  text += "]}}}";
+  codec::Result<savedGame> hostile = DecodeSave(text);
+  ASSERT_FALSE(hostile.Ok());
+  EXPECT_NE(hostile.Message().find("LevelCache.1.Monsters: "), std::string::npos)
+      << hostile.Message();
+
+  GameState gs = NewGameStateFromSeed(8);
+  for (int64_t depth = 2; depth <= bottomDepth; depth++) {
+    gs.levelCache[depth] = GenerateLevel(MapWidth, MapHeight, depth, gs.runSeed);
+  }
+  for (int i = 0; i < maxLogLines; i++) Log(gs, "You hear something (" + std::to_string(i) + ").");
+  const std::string whole = *EncodeSave(saveRecord(gs));
+  // A quarter of what the file is granted is enough.
+  codec::Result<Json> tree = codec::ParseJson(whole);
+  ASSERT_TRUE(tree.Ok());
+  codec::RecordBudget quarter(codec::recordBytesPerTextByte * whole.size() / 4);
+  savedGame rec;
+  codec::ReadStatus st = ReadJson(*tree, rec);
+  EXPECT_FALSE(st) << st->Message();
+}
+
 TEST(SaveFile, ErrorMessagesNameTheMember) {
   GameState gs = playedState(3);
   gs.levelCache[3] = gs.CurrentLevel;

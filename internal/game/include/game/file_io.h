@@ -12,8 +12,11 @@ namespace vorn::game {
 
 // The largest files the game reads back, refused unread above that. A save of a whole run,
 // all fifteen levels explored, takes about 550 kB; the other files take a few kilobytes. A
-// document takes about ten times its size in memory while it is read (up to twenty-five for
-// a hostile one), so the caps also bound what a bad file can cost.
+// document takes about ten times its size in memory while it is read, and at most 23 times
+// for a hostile one: the parsed tree of tiny values ("[0,0,...]", "[{},{},...]") takes that
+// much, and the records read from it may take at most twice the file's size more
+// (codec::RecordBudget; a file that needs more is refused). So the caps also bound what a bad
+// file can cost: a hostile save at the cap peaks near 92 MB (bench/loadmem measures it).
 inline constexpr size_t maxSaveBytes = size_t{4} << 20;
 inline constexpr size_t maxScoreboardBytes = size_t{1} << 20;
 inline constexpr size_t maxSmallFileBytes = size_t{64} << 10;  // preferences, settings, name
