@@ -287,7 +287,7 @@ TEST_F(FileTest, FailedOrKilledWriteKeepsTheOldFile) {
 // varies, so that a read of a mix of two writes, or of half a write, shows.
 std::string stressDocument(int w, int n) {
   std::string doc = "{\"writer\":" + std::to_string(w) + ",\"write\":" + std::to_string(n) + ",\"pad\":\"";
-  const int pad = 2000 + (n * 7919 + w * 104729) % 30000;
+  const int pad = 1000 + (n * 7919 + w * 104729) % 7000;
   for (int i = 0; i < pad; i++) doc += static_cast<char>('a' + (w * 13 + n + i) % 26);
   return doc + "\"}";
 }

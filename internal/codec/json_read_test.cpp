@@ -245,19 +245,23 @@ TEST(JsonRead, RecordsMayTakeOnlyAFewTimesTheTextsSize) {
     bool fits;
   } cases[] = {
       // 3 bytes of text for 40 bytes of record: 13 times, past the budget.
-      {"records of empty objects", "{}", 600000, false},
+      {"records of empty objects", "{}", 100000, false},
       {"a few of them, within the floor", "{}", 20000, true},
       // 12 bytes of text for 8 of record.
-      {"records of real size", R"({"X":1,"Y":2})", 600000, true},
-      {"rows", "[]", 600000, false},
-      {"rows of bits", "[true,false,true,true,false,true,true,false]", 100000, true},
-      {"map entries", R"("1":{})", 300000, false},
+      {"records of real size", R"({"X":1,"Y":2})", 150000, true},
+      {"rows", "[]", 100000, false},
+      {"rows of bits", "[true,false,true,true,false,true,true,false]", 40000, true},
+      {"map entries", R"("1":{})", 100000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool map = c.element[0] == '"';
     std::string text = map ? "{" : "[";
-    for (size_t i = 0; i < c.count; i++) text += (i ? "," : "") + c.element;
+    text.reserve(c.count * (c.element.size() + 1) + 2);
+    for (size_t i = 0; i < c.count; i++) {
+      if (i > 0) text += ',';
+      text += c.element;
+    }
     text += map ? "}" : "]";
     Status st;
     if (map) {

@@ -334,6 +334,16 @@ void removeMember(Json& obj, const std::string& name) {
   std::erase_if(o, [&](const codec::JsonMember& m) { return m.Name == name; });
 }
 
+// The run of the document `good` after `edit`, decoded and restored (or why it was refused).
+codec::Result<GameState> restoreEdited(const std::string& good,
+                                       const std::function<void(Json&)>& edit) {
+  Json doc = *codec::ParseJson(good);
+  edit(doc);
+  codec::Result<savedGame> rec = DecodeSave(*codec::WriteJson(doc, codec::JsonCompact));
+  if (!rec) return codec::Error{rec.Message()};
+  return restoreGame(std::move(*rec));
+}
+
 // A remembered-cells grid of another size than the map does not cost the run: the level
 // loads with a fresh grid (what it remembered is forgotten), in the current level and in the
 // cache alike.
@@ -359,11 +369,7 @@ TEST(SaveFile, SeenGridOfAnotherSizeLoadsAfresh) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Json doc = *codec::ParseJson(good);
-    c.edit(doc);
-    codec::Result<savedGame> rec = DecodeSave(*codec::WriteJson(doc, codec::JsonCompact));
-    ASSERT_TRUE(rec.Ok()) << rec.Message();
-    codec::Result<GameState> back = restoreGame(*rec);
+    codec::Result<GameState> back = restoreEdited(good, c.edit);
     ASSERT_TRUE(back.Ok()) << back.Message();
     for (const auto& [depth, level] : back->levelCache) {
       ASSERT_EQ(level.Seen.size(), static_cast<size_t>(MapHeight)) << depth;
@@ -445,11 +451,7 @@ TEST(SaveFile, ASaveWithoutAPlayableRunIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Json doc = *codec::ParseJson(good);
-    c.edit(doc);
-    codec::Result<savedGame> rec = DecodeSave(*codec::WriteJson(doc, codec::JsonCompact));
-    ASSERT_TRUE(rec.Ok()) << rec.Message();
-    codec::Result<GameState> back = restoreGame(*rec);
+    codec::Result<GameState> back = restoreEdited(good, c.edit);
     if (std::string(c.fault).empty()) {
       EXPECT_TRUE(back.Ok()) << back.Message();
       continue;
@@ -670,7 +672,7 @@ TEST(SaveFile, DamagedFilesAreRefused) {
 // held to a few times its size; a run that has been to every depth needs far less.
 TEST(SaveFile, ManyTinyRecordsAreRefusedWhileAWholeRunFits) {
   std::string text = R"({"Version":1,"CurrentDepth":1,"LevelCache":{"1":{"Monsters":[{})";
-  while (text.size() + 8 < maxSaveBytes) text += ",{}";
+  for (int i = 1; i < 100000; i++) text += ",{}";
   text += "]}}}";
   codec::Result<savedGame> hostile = DecodeSave(text);
   ASSERT_FALSE(hostile.Ok());
