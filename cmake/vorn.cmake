@@ -7,6 +7,14 @@
 # one GoogleTest executable `NAME_tests`, registered with CTest test by test. With SUBDIRS the
 # sources and tests of those subfolders join the same library and test executable, and the
 # module folder's own headers are on their include path (private to the module).
+#
+# Every test executable also takes the objects of internal/codec/testing/test_home.cpp, which
+# points HOME and XDG_CONFIG_HOME at a temporary folder of the program's own before any test
+# runs. They are objects rather than a static library: nothing refers to them by name, and the
+# linker would leave such a member of an archive out.
+add_library(vorn_test_home OBJECT ${PROJECT_SOURCE_DIR}/internal/codec/testing/test_home.cpp)
+target_link_libraries(vorn_test_home PUBLIC GTest::gtest)
+
 function(vorn_module name)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS;SUBDIRS" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -29,7 +37,8 @@ function(vorn_module name)
   file(GLOB tests CONFIGURE_DEPENDS ${globs})
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE vorn_${name} ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name}_tests PRIVATE vorn_${name} ${M_TEST_DEPS} vorn_test_home
+      GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     # A module's tests carry its TEST_LABELS (e.g. `gl`) or else its name.
     set(label ${name})

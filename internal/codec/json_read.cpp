@@ -36,7 +36,27 @@ ReadError outOfRange(const Json& v, std::string_view min, std::string_view max) 
                            std::string(max)};
 }
 
+// The bytes left to the innermost budget in force, or none.
+thread_local std::size_t* budgetLeft = nullptr;
+
 }  // namespace
+
+RecordBudget::RecordBudget(std::size_t bytes) : outer_(budgetLeft), left_(bytes) {
+  budgetLeft = &left_;
+}
+
+RecordBudget::~RecordBudget() { budgetLeft = outer_; }
+
+ReadStatus RecordBudget::Take(std::size_t n, std::size_t bytes) {
+  if (budgetLeft == nullptr || n == 0) return std::nullopt;
+  if (n > *budgetLeft / bytes) {
+    *budgetLeft = 0;
+    return ReadError{"", std::to_string(n) + " elements take more memory than a file of this size may"};
+  }
+  *budgetLeft -= n * bytes;
+  return std::nullopt;
+}
+
 
 ReadError InMember(std::string_view name, ReadError e) {
   if (e.Path.empty()) {
@@ -101,6 +121,7 @@ ReadStatus ReadJson(const Json& v, std::vector<bool>& out) {
   }
   if (v.Kind() != JsonKindArray) return wrongKind("an array", v);
   const JsonArray& a = v.Array();
+  if (ReadStatus st = RecordBudget::Take((a.size() + 7) / 8, 1)) return st;
   out.assign(a.size(), false);
   ReadStatus first;
   for (std::size_t i = 0; i < a.size(); i++) {

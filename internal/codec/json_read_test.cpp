@@ -72,6 +72,12 @@ Json ToJson(const Record& r) {
   };
 }
 
+// A record of 40 bytes that an empty object fills.
+struct Wide {
+  Pos P[5];
+};
+ReadStatus ReadJson(const Json& v, Wide&) { return ObjectReader(v).Done(); }
+
 }  // namespace readtest
 
 namespace vorn::codec {
@@ -226,6 +232,61 @@ TEST(JsonRead, RecordsRoundTrip) {
   EXPECT_EQ(*EncodeJson(r.Cache, JsonCompact), R"({"1":{"X":1,"Y":1},"10":{"X":10,"Y":10},"2":{"X":2,"Y":2}})");
   EXPECT_EQ(*EncodeJson(r.Slots, JsonCompact), R"([null,{"X":7,"Y":8},null])");
   EXPECT_EQ(*EncodeJson(std::vector<Pos>{}, JsonCompact), "[]");
+}
+
+// Records of several hundred bytes read from three bytes of text each ("{},") would make a small
+// file cost hundreds of times its size: a document may fill its records with at most
+// recordBytesPerTextByte times its size (and at least minRecordBudget) before it is refused.
+TEST(JsonRead, RecordsMayTakeOnlyAFewTimesTheTextsSize) {
+  struct Case {
+    const char* name;
+    std::string element;
+    size_t count;
+    bool fits;
+  } cases[] = {
+      // 3 bytes of text for 40 bytes of record: 13 times, past the budget.
+      {"records of empty objects", "{}", 100000, false},
+      {"a few of them, within the floor", "{}", 20000, true},
+      // 12 bytes of text for 8 of record.
+      {"records of real size", R"({"X":1,"Y":2})", 150000, true},
+      {"rows", "[]", 100000, false},
+      {"rows of bits", "[true,false,true,true,false,true,true,false]", 40000, true},
+      {"map entries", R"("1":{})", 100000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool map = c.element[0] == '"';
+    std::string text = map ? "{" : "[";
+    text.reserve(c.count * (c.element.size() + 1) + 2);
+    for (size_t i = 0; i < c.count; i++) {
+      if (i > 0) text += ',';
+      text += c.element;
+    }
+    text += map ? "}" : "]";
+    Status st;
+    if (map) {
+      std::map<int, Pos> m;
+      st = DecodeJson(text, m);
+    } else if (c.element[0] == '[') {
+      std::vector<std::vector<bool>> rows;
+      st = DecodeJson(text, rows);
+    } else {
+      std::vector<Pos> v;                    // 8 bytes a record
+      std::vector<readtest::Wide> wide;  // 40
+      st = c.element == "{}" ? DecodeJson(text, wide) : DecodeJson(text, v);
+    }
+    EXPECT_EQ(st.Ok(), c.fits) << st.Message();
+    if (!c.fits) {
+      EXPECT_NE(st.Message().find(std::to_string(c.count) + " elements take more memory"),
+                std::string::npos)
+          << st.Message();
+    }
+  }
+  // Outside a decode nothing is counted, and a decode's budget ends with it.
+  std::vector<readtest::Wide> many;
+  Json empties = JsonArray(100000, Json(JsonObject{}));
+  EXPECT_FALSE(ReadJson(empties, many));
+  EXPECT_EQ(many.size(), 100000u);
 }
 
 }  // namespace

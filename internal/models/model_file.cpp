@@ -112,9 +112,9 @@ codec::Status WriteModelFile(const std::string& path, const std::string& key, co
   codec::Result<std::string> text = EncodeModelFile(key, model);
   if (!text) return text.AsStatus();
 
-  const std::optional<codec::FileFault> fault = codec::WriteFileAtomically(
-      path, *text, modelFileMode, codec::TempNameHidden, codec::FailedRenameRemovesTemp);
-  if (fault) return codec::Error{"write " + path + ": " + std::strerror(fault->Errno)};
+  const std::optional<codec::FileFault> fault =
+      codec::WriteFileAtomically(path, *text, modelFileMode, codec::TempNameHidden);
+  if (fault) return codec::Error{"write " + path + ": " + fault->Why()};
   return codec::Status();
 }
 

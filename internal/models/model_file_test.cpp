@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -355,14 +356,19 @@ TEST(ModelFileSaving, FailuresNameThePathAndLeaveNothingBehind) {
   EXPECT_FALSE(WriteModelFile(path, "k", Model{{nan}, std::nullopt}).Ok());
   EXPECT_EQ(readFile(path), "old");
 
-  // A directory where the file should be: the rename fails and the temporary file goes.
+  // A directory where the file should be is not replaced: nothing is written beside it.
   const std::string blocked = dir.file("blocked.json");
   std::filesystem::create_directory(blocked);
   std::filesystem::create_directory(blocked + "/inside");
-  codec::Status rename = WriteModelFile(blocked, "k", Model{});
-  ASSERT_FALSE(rename.Ok());
-  EXPECT_EQ(rename.Message().rfind("write " + blocked + ": ", 0), 0u) << rename.Message();
-  EXPECT_FALSE(std::filesystem::exists(dir.file(".blocked.json.tmp")));
+  codec::Status refused = WriteModelFile(blocked, "k", Model{});
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_EQ(refused.Message(), "write " + blocked + ": not a regular file");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"blocked.json", "keep.json"}));
+  EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
 }
 
 }  // namespace

@@ -139,6 +139,13 @@ TEST(TexParamsTest, SaveWritesTheSourceFile) {
     p.Save();
   }
   EXPECT_EQ(readFile(texParamsPath), tuned);
+
+  // A FIFO in place of the file is not replaced.
+  std::filesystem::remove(texParamsPath);
+  ASSERT_EQ(::mkfifo(texParamsPath, 0600), 0);
+  p.Save();
+  EXPECT_EQ(std::filesystem::symlink_status(texParamsPath).type(),
+            std::filesystem::file_type::fifo);
 }
 
 TEST(DepthBandTest, BandsAndCracksByDepth) {

@@ -4,6 +4,7 @@
 #include "game_loop.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data_dir.h"
@@ -338,14 +340,19 @@ TEST_F(GameLoopGL, SaveAndQuitWritesTheSaveAndShowsTheTitleWhichResumesIt) {
 // first moves it to native.json.unreadable, and the run's log says so once.
 TEST_F(GameLoopGL, AnUnreadableSaveIsMovedAsideBeforeANewRunReplacesIt) {
   const std::string aside = saveFile() + ".unreadable";
-  const std::string damaged = R"({"Version":1,"CurrentDepth":99})";
   const std::string line = "The saved run that could not be read is kept as native.json.unreadable.";
   auto logged = [this, &line] {
     int n = 0;
     for (const game::LogEntry& e : lp->gs.messages) n += e.Text == line ? 1 : 0;
     return n;
   };
-  for (const char* ending : {"save", "abandon"}) {
+  // A depth beyond the dungeon, and a file of no run at all (it would have loaded the player
+  // into a wall with no hit points).
+  const std::pair<const char*, std::string> files[] = {
+      {"save", R"({"Version":1,"CurrentDepth":99})"},
+      {"abandon", R"({"Version":1,"CurrentDepth":1})"},
+  };
+  for (const auto& [ending, damaged] : files) {
     SCOPED_TRACE(ending);
     std::filesystem::remove(aside);
     std::ofstream(saveFile(), std::ios::trunc) << damaged;
@@ -409,6 +416,18 @@ TEST_F(GameLoopGL, AFailedSaveIsLoggedAndPlayGoesOn) {
   ASSERT_FALSE(lp->gs.messages.empty());
   EXPECT_EQ(lp->gs.messages.back().Text.rfind("Save failed: ", 0), 0u)
       << lp->gs.messages.back().Text;
+}
+
+// A FIFO where the save goes is not replaced by the save: the log says why it failed.
+TEST_F(GameLoopGL, ASaveOverAFifoFailsAndLeavesIt) {
+  enterPlay();
+  ASSERT_EQ(::mkfifo(saveFile().c_str(), 0600), 0);
+  frame([] { stroke(KEY_S, 'S'); });
+  EXPECT_EQ(lp->screen, scrPlay);
+  ASSERT_FALSE(lp->gs.messages.empty());
+  EXPECT_EQ(lp->gs.messages.back().Text,
+            "Save failed: write " + saveFile() + ": not a regular file");
+  EXPECT_EQ(std::filesystem::symlink_status(saveFile()).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(GameLoopGL, AbandonAsksFirstAndYesDeletesTheSaveForANewRun) {

@@ -78,7 +78,8 @@ TEST(PlayerNameTest, AFailedOrKilledSaveKeepsTheOldName) {
   EXPECT_EQ(loadPlayerName(), "Ada");
 }
 
-// A link to a device or a FIFO in place of name.txt falls back to the account name at once.
+// A link to a device or a FIFO in place of name.txt falls back to the account name at once,
+// and stays as it is.
 TEST(PlayerNameTest, ASpecialNameFileFallsBack) {
   TempHome home;
   ASSERT_TRUE(home.ok());
@@ -90,6 +91,9 @@ TEST(PlayerNameTest, ASpecialNameFileFallsBack) {
   std::filesystem::remove(nameFile());
   ASSERT_EQ(::mkfifo(nameFile().c_str(), 0600), 0);
   EXPECT_EQ(loadPlayerName(), fallback);
+  // Nor is such a file replaced when the name is kept.
+  savePlayerName("Ada");
+  EXPECT_EQ(std::filesystem::symlink_status(nameFile()).type(), std::filesystem::file_type::fifo);
   ::alarm(0);
 }
 

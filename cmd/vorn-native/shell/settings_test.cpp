@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data_dir.h"
+#include "file_faults.h"
 #include "temp_home.h"
 
 namespace vorn::native {
@@ -97,7 +98,8 @@ TEST_F(SettingsFile, SavesTheThreeKeysInOrderAndReadsThemBack) {
   const std::string path = settingsFile();
   EXPECT_EQ(readFile(path), "{\n  \"musicVolume\": 35,\n  \"sfxVolume\": 0,\n  \"fov\": 125\n}\n");
   EXPECT_EQ(loadSettings(), s);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -109,10 +111,17 @@ TEST_F(SettingsFile, AFailedSaveLeavesTheOldFile) {
   const std::string path = settingsFile();
   saveSettings(settings{10, 20, 90});
   const std::string before = readFile(path);
-  // A directory in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(path + ".tmp");
-  saveSettings(settings{50, 50, 100});
+  {
+    codec::testing::ArmedFault full(codec::testing::FaultWrite);
+    saveSettings(settings{50, 50, 100});
+  }
   EXPECT_EQ(readFile(path), before);
+
+  // A FIFO in place of the file stays one: nothing is written.
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  saveSettings(settings{50, 50, 100});
+  EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::fifo);
 
   // Into a directory that cannot exist: nothing happens, nothing is thrown.
   writeFile(home.path() + "/plain", "x");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <csignal>
@@ -326,6 +327,17 @@ TEST(EditorSave, RefusalsAndFailures) {
   save(nan);
   EXPECT_EQ(nan.status.rfind("save failed: ", 0), 0u);
   EXPECT_FALSE(tree.exists("internal/models/data/monsters/rat.json"));
+
+  // A FIFO in place of the model file is not replaced.
+  const std::string fifo = "internal/models/data/monsters/bat.json";
+  ASSERT_EQ(::mkfifo((tree.root() + "/" + fifo).c_str(), 0600), 0);
+  editorState special = editorOver({entry("monsters", "bat", boxes(1), fifo)});
+  special.dirty = true;
+  save(special);
+  EXPECT_EQ(special.status, "save failed: write " + fifo + ": not a regular file");
+  EXPECT_TRUE(special.dirty);
+  EXPECT_EQ(std::filesystem::symlink_status(tree.root() + "/" + fifo).type(),
+            std::filesystem::file_type::fifo);
 }
 
 // While it lives, no file can grow past `bytes` (a disk that fills up mid-write): a write

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -29,12 +30,27 @@ codec::Status writeWholeFile(const std::string& path, std::string_view data, uns
 }
 
 codec::Status writeFileAtomic(const std::string& path, std::string_view data, unsigned mode) {
-  const std::optional<codec::FileFault> fault = codec::WriteFileAtomically(
-      path, data, mode, codec::TempNameSuffix, codec::FailedRenameKeepsTemp);
+  const std::optional<codec::FileFault> fault =
+      codec::WriteFileAtomically(path, data, mode, codec::TempNameSuffix);
   if (!fault) return codec::Status();
   if (fault->Op == "rename")
-    return codec::Error{"rename " + fault->Path + " " + path + ": " + std::strerror(fault->Errno)};
-  return osError(fault->Op.c_str(), fault->Path, fault->Errno);
+    return codec::Error{"rename " + fault->Path + " " + path + ": " + fault->Why()};
+  return codec::Error{fault->Op + " " + fault->Path + ": " + fault->Why()};
+}
+
+std::string unreadablePath(const std::string& path) { return path + ".unreadable"; }
+
+codec::Status setAsideUnreadable(const std::string& path) {
+  const std::string aside = unreadablePath(path);
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
+    return codec::Error{"rename " + path + " " + aside + ": " + std::strerror(errno)};
+  }
+  return codec::Status();
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 codec::Status createDirs(const std::string& dir, unsigned mode) {

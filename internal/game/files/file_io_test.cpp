@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "file_faults.h"
@@ -107,6 +108,44 @@ TEST(PerUserFiles, SpecialAndHugeFilesGiveTheFallback) {
   ASSERT_FALSE(refused.Ok());
   EXPECT_EQ(refused.Message(), "read " + path + ": not a regular file");
   ::alarm(0);
+}
+
+// A FIFO or a directory in place of a file, or at the end of its link, is never replaced by
+// a write (a link to a device once had the device replaced): it stays what it was, nothing
+// is written beside it, and the save says why it failed.
+TEST(PerUserFiles, OnlyRegularFilesAreReplaced) {
+  for (const perUserFile& f : perUserFiles()) {
+    SCOPED_TRACE(f.name);
+    for (const char* kind : {"fifo", "directory", "link to a fifo"}) {
+      SCOPED_TRACE(kind);
+      TempDir dir;
+      ASSERT_TRUE(dir.ok());
+      const std::string path = dir.file(f.name);
+      const std::string k = kind;
+      std::string end = path;
+      if (k == "link to a fifo") {
+        end = dir.file("fifo");
+        fs::create_symlink("fifo", path);
+      }
+      if (k == "directory") {
+        fs::create_directory(path);
+      } else {
+        ASSERT_EQ(::mkfifo(end.c_str(), 0600), 0);
+      }
+      f.writeNew(path);
+      EXPECT_EQ(fs::symlink_status(end).type(),
+                k == "directory" ? fs::file_type::directory : fs::file_type::fifo);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), path == end ? 1 : 2);
+    }
+  }
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("native.json");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  GameState gs = NewGameStateFromSeed(2);
+  codec::Status st = Save(gs, path);
+  ASSERT_FALSE(st.Ok());
+  EXPECT_EQ(st.Message(), "write " + path + ": not a regular file");
 }
 
 // A path that is a link keeps being a link, and the file it points at is the one updated.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -23,7 +25,8 @@ TEST(Prefs, SaveWritesTheFileAndLoadReadsItBack) {
   ASSERT_TRUE(Prefs{AutoPickupNoCorpses}.Save(path).Ok());
   EXPECT_EQ(*readWholeFile(path, maxSaveBytes), "{\n  \"autoPickup\": 1\n}");
   EXPECT_EQ(testing::fileMode(path), 0644);
-  EXPECT_EQ(testing::fileMode(path + ".tmp"), -1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "nothing but the file";
   EXPECT_EQ(LoadPrefs(path).AutoPickup, AutoPickupNoCorpses);
 
   ASSERT_TRUE(Prefs{AutoPickupOff}.Save(path).Ok());

@@ -9,7 +9,6 @@
 
 #include "game/file_io.h"
 #include "game/fov.h"
-#include "game/levelgen.h"
 #include "game/progression.h"
 
 namespace vorn::game {
@@ -529,6 +528,36 @@ codec::Status validateSave(const savedGame& rec) {
   return codec::Status();
 }
 
+// ---- a run that can be played ------------------------------------------------------------
+
+// Members a file lacks keep their zero values, so a file can pass every check above and still
+// hold no run: no current level, the player in a wall at (0, 0), no hit points. The next key
+// would kill him and delete the file; such a save is refused as unreadable instead.
+codec::Status checkPlayableRun(const savedGame& rec) {
+  auto refuse = [](const std::string& what) { return codec::Error{"damaged save: " + what}; };
+  const auto cached = rec.LevelCache ? rec.LevelCache->find(rec.CurrentDepth)
+                                     : std::map<int64_t, Level>::const_iterator{};
+  if (!rec.LevelCache || cached == rec.LevelCache->end()) {
+    return refuse("LevelCache: no level at the current depth " + std::to_string(rec.CurrentDepth));
+  }
+  const Level& level = cached->second;
+  const savedPlayer& p = rec.Player;
+  const std::string cell = "(" + std::to_string(p.Position.X) + ", " +
+                           std::to_string(p.Position.Y) + ")";
+  if (!level.InBounds(p.Position)) return refuse("Player.Position: " + cell + " lies outside the map");
+  if (!level.Tiles[p.Position.Y][p.Position.X].IsWalkable()) {
+    return refuse("Player.Position: " + cell + " is a cell the player cannot enter");
+  }
+  if (p.MaxHitPoints <= 0) {
+    return refuse("Player.MaxHitPoints: " + std::to_string(p.MaxHitPoints) + " is not above 0");
+  }
+  if (p.HitPoints <= 0 && !p.Dead && !rec.Won) {
+    return refuse("Player.HitPoints: " + std::to_string(p.HitPoints) +
+                  " is not above 0 while the run goes on");
+  }
+  return codec::Status();
+}
+
 // ---- the record and the game state --------------------------------------------------------
 
 savedGame saveRecord(const GameState& gs) {
@@ -627,6 +656,7 @@ bool isMapGrid(const std::vector<std::vector<bool>>& grid) {
 
 codec::Result<GameState> restoreGame(savedGame rec) {
   if (codec::Status st = validateSave(rec); !st) return codec::Error{st.Message()};
+  if (codec::Status st = checkPlayableRun(rec); !st) return codec::Error{st.Message()};
 
   GameState gs;
   Player& p = gs.Player;
@@ -668,13 +698,7 @@ codec::Result<GameState> restoreGame(savedGame rec) {
   gs.sensedOrbNear = rec.SensedOrb;
   gs.rng = NewPlayRand(rec.RunSeed);
 
-  auto cached = gs.levelCache.find(rec.CurrentDepth);
-  if (cached != gs.levelCache.end()) {
-    gs.CurrentLevel = cached->second;
-  } else {
-    gs.CurrentLevel = GenerateLevel(MapWidth, MapHeight, rec.CurrentDepth, rec.RunSeed);
-    gs.levelCache[rec.CurrentDepth] = gs.CurrentLevel;
-  }
+  gs.CurrentLevel = gs.levelCache.at(rec.CurrentDepth);  // there, as checkPlayableRun found
 
   if (!gs.messages.empty()) gs.Message = gs.messages.back().Text;
   updateFOV(gs);
@@ -705,15 +729,9 @@ codec::Status DeleteSave(const std::string& path) {
   return codec::Status();
 }
 
-std::string UnreadableSavePath(const std::string& path) { return path + ".unreadable"; }
+std::string UnreadableSavePath(const std::string& path) { return unreadablePath(path); }
 
-codec::Status SetAsideSave(const std::string& path) {
-  const std::string aside = UnreadableSavePath(path);
-  if (::rename(path.c_str(), aside.c_str()) != 0) {
-    return codec::Error{"rename " + path + " " + aside + ": " + std::strerror(errno)};
-  }
-  return codec::Status();
-}
+codec::Status SetAsideSave(const std::string& path) { return setAsideUnreadable(path); }
 
 bool SaveExists(const std::string& path) {
   struct stat st {};

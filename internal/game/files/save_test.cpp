@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -176,9 +177,11 @@ TEST(SaveFile, SavingStoresTheCurrentLevelAndWritesAPrivateFileWhole) {
   EXPECT_EQ(*text, *EncodeSave(saveRecord(gs)));
   EXPECT_EQ(text->find('\n'), std::string::npos);
   EXPECT_EQ(testing::fileMode(path), 0600);
-  EXPECT_FALSE(SaveExists(path + ".tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "nothing but the save";
 
-  // Saving again replaces the file, also when a stale temporary file lies beside it.
+  // Saving again replaces the file, also when a file lies where older saves kept their
+  // temporary file.
   ASSERT_TRUE(writeWholeFile(path + ".tmp", "stale", 0644).Ok());
   gs.turns = 999;
   ASSERT_TRUE(Save(gs, path).Ok());
@@ -303,26 +306,6 @@ TEST(SaveFile, EveryDepthOfGeneratedLevelsRoundTrips) {
   }
 }
 
-TEST(SaveFile, MissingCurrentLevelIsGeneratedAfresh) {
-  GameState gs = playedState(77);
-  savedGame rec = saveRecord(gs);  // the current level (depth 3) is not in the cache
-  ASSERT_EQ(rec.LevelCache->count(3), 0u);
-  codec::Result<GameState> back = restoreGame(rec);
-  ASSERT_TRUE(back.Ok()) << back.Message();
-  const Level fresh = GenerateLevel(MapWidth, MapHeight, 3, 77);
-  Level got = back->CurrentLevel;
-  got.Seen.clear();  // the view of the loaded player marks cells seen
-  EXPECT_EQ(got, fresh);
-  ASSERT_EQ(back->levelCache.count(3), 1u);
-  EXPECT_EQ(back->levelCache.at(3).Tiles, fresh.Tiles);
-
-  // No cache at all is an empty one.
-  rec.LevelCache.reset();
-  back = restoreGame(rec);
-  ASSERT_TRUE(back.Ok()) << back.Message();
-  EXPECT_EQ(back->levelCache.size(), 1u);
-}
-
 // The document as a JSON tree, for edits that stand for a damaged or hand-edited file.
 Json savedTree(const GameState& gs) { return *codec::ParseJson(*EncodeSave(saveRecord(gs))); }
 
@@ -351,6 +334,16 @@ void removeMember(Json& obj, const std::string& name) {
   std::erase_if(o, [&](const codec::JsonMember& m) { return m.Name == name; });
 }
 
+// The run of the document `good` after `edit`, decoded and restored (or why it was refused).
+codec::Result<GameState> restoreEdited(const std::string& good,
+                                       const std::function<void(Json&)>& edit) {
+  Json doc = *codec::ParseJson(good);
+  edit(doc);
+  codec::Result<savedGame> rec = DecodeSave(*codec::WriteJson(doc, codec::JsonCompact));
+  if (!rec) return codec::Error{rec.Message()};
+  return restoreGame(std::move(*rec));
+}
+
 // A remembered-cells grid of another size than the map does not cost the run: the level
 // loads with a fresh grid (what it remembered is forgotten), in the current level and in the
 // cache alike.
@@ -376,11 +369,7 @@ TEST(SaveFile, SeenGridOfAnotherSizeLoadsAfresh) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Json doc = *codec::ParseJson(good);
-    c.edit(doc);
-    codec::Result<savedGame> rec = DecodeSave(*codec::WriteJson(doc, codec::JsonCompact));
-    ASSERT_TRUE(rec.Ok()) << rec.Message();
-    codec::Result<GameState> back = restoreGame(*rec);
+    codec::Result<GameState> back = restoreEdited(good, c.edit);
     ASSERT_TRUE(back.Ok()) << back.Message();
     for (const auto& [depth, level] : back->levelCache) {
       ASSERT_EQ(level.Seen.size(), static_cast<size_t>(MapHeight)) << depth;
@@ -393,6 +382,83 @@ TEST(SaveFile, SeenGridOfAnotherSizeLoadsAfresh) {
     // Player, pack and counters are the file's.
     EXPECT_EQ(back->turns, gs.turns);
     expectSamePack(back->Player.Inventory, gs.Player.Inventory);
+  }
+}
+
+// Members a file lacks keep their zero values; a file that then holds no run to play (no
+// current level, the player off the map or in a wall, no hit points) is refused like any
+// damaged save, instead of a run whose next key kills the player and deletes the file.
+TEST(SaveFile, ASaveWithoutAPlayableRunIsRefused) {
+  GameState gs = playedState(64);
+  gs.levelCache[3] = gs.CurrentLevel;
+  const std::string good = *EncodeSave(saveRecord(gs));
+  const Position here = gs.Player.Position;
+  ASSERT_EQ(gs.CurrentLevel.Tiles[0][0].Type, Wall);
+
+  // The real save loads, and gives back the run it was written from.
+  codec::Result<GameState> real = restoreGame(*DecodeSave(good));
+  ASSERT_TRUE(real.Ok()) << real.Message();
+  EXPECT_EQ(*EncodeSave(saveRecord(*real)), good);
+
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> edit;
+    const char* fault;  // the member the error names; empty when the file still loads
+  };
+  const Case cases[] = {
+      {"no current level", [](Json& d) { at(d, {"LevelCache"}).Object().pop_back(); },
+       "LevelCache"},
+      {"no level cache", [](Json& d) { removeMember(d, "LevelCache"); }, "LevelCache"},
+      {"null level cache", [](Json& d) { at(d, {"LevelCache"}) = Json(); }, "LevelCache"},
+      {"no player", [](Json& d) { removeMember(d, "Player"); }, "Player.Position"},
+      {"no position", [](Json& d) { removeMember(at(d, {"Player"}), "Position"); },
+       "Player.Position"},
+      {"position zeroed", [](Json& d) { at(d, {"Player", "Position"}) = codec::JsonObject{}; },
+       "Player.Position"},
+      {"position in a wall", [](Json& d) { at(d, {"Player", "Position", "Y"}) = 0; },
+       "Player.Position"},
+      {"position on a closed door",
+       [here](Json& d) {
+         at(d, {"LevelCache", "3", "Tiles", static_cast<int>(here.Y), static_cast<int>(here.X),
+                "Type"}) = static_cast<int>(Door);
+       },
+       "Player.Position"},
+      {"no maximum hit points", [](Json& d) { removeMember(at(d, {"Player"}), "MaxHitPoints"); },
+       "Player.MaxHitPoints"},
+      {"maximum hit points negative", [](Json& d) { at(d, {"Player", "MaxHitPoints"}) = -4; },
+       "Player.MaxHitPoints"},
+      {"no hit points", [](Json& d) { removeMember(at(d, {"Player"}), "HitPoints"); },
+       "Player.HitPoints"},
+      {"hit points zeroed", [](Json& d) { at(d, {"Player", "HitPoints"}) = 0; },
+       "Player.HitPoints"},
+      {"hit points negative", [](Json& d) { at(d, {"Player", "HitPoints"}) = -2; },
+       "Player.HitPoints"},
+      // A run that is over may end at 0 hit points.
+      {"no hit points after death",
+       [](Json& d) {
+         at(d, {"Player", "HitPoints"}) = 0;
+         at(d, {"Player", "Dead"}) = true;
+       },
+       ""},
+      {"no hit points after the escape",
+       [](Json& d) {
+         at(d, {"Player", "HitPoints"}) = 0;
+         at(d, {"Won"}) = true;
+       },
+       ""},
+      {"only a version and a depth",
+       [](Json& d) { d = codec::JsonObject{{"Version", 1}, {"CurrentDepth", 1}}; }, "LevelCache"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    codec::Result<GameState> back = restoreEdited(good, c.edit);
+    if (std::string(c.fault).empty()) {
+      EXPECT_TRUE(back.Ok()) << back.Message();
+      continue;
+    }
+    ASSERT_FALSE(back.Ok());
+    EXPECT_EQ(back.Message().rfind(std::string("damaged save: ") + c.fault + ": ", 0), 0u)
+        << back.Message();
   }
 }
 
@@ -601,6 +667,33 @@ TEST(SaveFile, DamagedFilesAreRefused) {
   EXPECT_FALSE(DecodeSave("not a save").Ok());
 }
 
+// Three bytes of text ("{},") make a monster of several hundred bytes: a save of them just
+// under the size cap once took 166 times its size to load. The records a file may fill are
+// held to a few times its size; a run that has been to every depth needs far less.
+TEST(SaveFile, ManyTinyRecordsAreRefusedWhileAWholeRunFits) {
+  std::string text = R"({"Version":1,"CurrentDepth":1,"LevelCache":{"1":{"Monsters":[{})";
+  for (int i = 1; i < 100000; i++) text += ",{}";
+  text += "]}}}";
+  codec::Result<savedGame> hostile = DecodeSave(text);
+  ASSERT_FALSE(hostile.Ok());
+  EXPECT_NE(hostile.Message().find("LevelCache.1.Monsters: "), std::string::npos)
+      << hostile.Message();
+
+  GameState gs = NewGameStateFromSeed(8);
+  for (int64_t depth = 2; depth <= bottomDepth; depth++) {
+    gs.levelCache[depth] = GenerateLevel(MapWidth, MapHeight, depth, gs.runSeed);
+  }
+  for (int i = 0; i < maxLogLines; i++) Log(gs, "You hear something (" + std::to_string(i) + ").");
+  const std::string whole = *EncodeSave(saveRecord(gs));
+  // A quarter of what the file is granted is enough.
+  codec::Result<Json> tree = codec::ParseJson(whole);
+  ASSERT_TRUE(tree.Ok());
+  codec::RecordBudget quarter(codec::recordBytesPerTextByte * whole.size() / 4);
+  savedGame rec;
+  codec::ReadStatus st = ReadJson(*tree, rec);
+  EXPECT_FALSE(st) << st->Message();
+}
+
 TEST(SaveFile, ErrorMessagesNameTheMember) {
   GameState gs = playedState(3);
   gs.levelCache[3] = gs.CurrentLevel;
@@ -769,20 +862,17 @@ TEST(SaveFile, FileErrors) {
   EXPECT_TRUE(SaveExists(path));
   const std::string before = *readWholeFile(path, maxSaveBytes);
 
-  // The temporary file cannot be made: the error comes back, the old save stays.
-  ASSERT_TRUE(std::filesystem::create_directory(path + ".tmp"));
-  ASSERT_TRUE(writeWholeFile(path + ".tmp/x", "x", 0644).Ok());
-  gs.turns = 5000;
-  EXPECT_FALSE(Save(gs, path).Ok());
-  EXPECT_EQ(*readWholeFile(path, maxSaveBytes), before);
-  std::filesystem::remove_all(path + ".tmp");
-
-  // The rename fails (a directory is in the way): the error comes back, the ".tmp" stays.
+  // A directory in place of the save is not replaced: the error names the save, nothing is
+  // written beside it.
   const std::string blocked = dir.file("blocked");
   ASSERT_TRUE(std::filesystem::create_directory(blocked));
   ASSERT_TRUE(writeWholeFile(blocked + "/x", "x", 0644).Ok());
-  EXPECT_FALSE(Save(gs, blocked).Ok());
-  EXPECT_TRUE(SaveExists(blocked + ".tmp"));
+  gs.turns = 5000;
+  codec::Status refused = Save(gs, blocked);
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_EQ(refused.Message(), "write " + blocked + ": not a regular file");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(*readWholeFile(path, maxSaveBytes), before);
 
   // No directory to write in.
   EXPECT_FALSE(Save(gs, dir.file("no/such/dir/native.json")).Ok());

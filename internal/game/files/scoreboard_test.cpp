@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "file_faults.h"
 #include "game/file_io.h"
 #include "game/state.h"
 #include "tempdir.h"
@@ -78,7 +81,8 @@ TEST(Scoreboard, FirstRunMakesANewBoardInItsOwnDirectory) {
   EXPECT_EQ(testing::fileMode(path), 0644);
   EXPECT_EQ(testing::fileMode(dir.file("data")), 0755);
   EXPECT_EQ(testing::fileMode(dir.file("data/Vorn")), 0755);
-  EXPECT_EQ(testing::fileMode(path + ".tmp"), -1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("data/Vorn")), {}), 1)
+      << "nothing but the board";
 }
 
 TEST(Scoreboard, PlacesOnTheBoard) {
@@ -167,14 +171,53 @@ TEST(Scoreboard, LoadingSortsAndToleratesBadFiles) {
   }
 }
 
+// A board that is there but cannot be read is not lost to the next run recorded: it is moved
+// to scores.json.unreadable (replacing an older one), standard error says so, and the new
+// board holds the one run. A board that is simply missing moves nothing.
+TEST(Scoreboard, AnUnreadableBoardIsKeptAside) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("scores.json");
+  const std::string aside = dir.file("scores.json.unreadable");
+  writeBoard(path, boardOf(3, 1000));
+  std::string cut = *readWholeFile(path, maxScoreboardBytes);
+  cut.resize(cut.size() - 3);
+  const std::string huge = "[" + std::string(maxScoreboardBytes, ' ') + "]";
+  for (const std::string& bad : {cut, huge, std::string("")}) {
+    SCOPED_TRACE(bad.substr(0, 20));
+    ASSERT_TRUE(writeWholeFile(path, bad, 0644).Ok());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RecordScore(path, entry("z", 1)), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(*readWholeFile(aside, 2 * maxScoreboardBytes), bad);
+    EXPECT_EQ(LoadScoreboard(path), std::vector<ScoreEntry>{entry("z", 1)});
+    EXPECT_NE(said.find("is kept as " + aside), std::string::npos) << said;
+    // The new board reads: the next run is added to it, and nothing more is moved.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RecordScore(path, entry("y", 2)), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(LoadScoreboard(path).size(), 2u);
+    EXPECT_EQ(*readWholeFile(aside, 2 * maxScoreboardBytes), bad);
+  }
+
+  TempDir fresh;
+  ASSERT_TRUE(fresh.ok());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RecordScore(fresh.file("scores.json"), entry("z", 1)), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fresh.path()), {}), 1);
+}
+
 TEST(Scoreboard, UnwritableBoardStillReportsThePlace) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.file("scores.json");
   writeBoard(path, boardOf(3, 1000));
-  // A directory where the temporary file would go: the write fails, the old board stays.
-  ASSERT_TRUE(createDirs(path + ".tmp/x", 0755).Ok());
-  EXPECT_EQ(RecordScore(path, entry("new", 5000)), 1);
+  // The write fails (a full disk): the old board stays.
+  {
+    codec::testing::ArmedFault full(codec::testing::FaultWrite);
+    EXPECT_EQ(RecordScore(path, entry("new", 5000)), 1);
+  }
   EXPECT_EQ(LoadScoreboard(path), boardOf(3, 1000));
 }
 

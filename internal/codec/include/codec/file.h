@@ -25,39 +25,46 @@ Status WriteWholeFile(const std::string& path, std::string_view data, unsigned m
 // The directory part of a path ("" when it has none, "/" for a file in the root).
 std::string DirOf(const std::string& path);
 
-// Where an atomic write keeps its temporary file beside `path`.
+// Where an atomic write keeps its temporary file: beside `path`, named after it and a tag
+// that is unique to the write ("PID-N").
 enum TempName {
-  TempNameSuffix,  // path + ".tmp"
-  TempNameHidden,  // the same directory, "." + name + ".tmp"
+  TempNameSuffix,  // path + "." + tag + ".tmp"
+  TempNameHidden,  // the same directory, "." + name + "." + tag + ".tmp"
 };
-std::string TempPathFor(const std::string& path, TempName rule);
+std::string TempPathFor(const std::string& path, TempName rule, const std::string& tag);
 
 // The file a write to `path` lands on: `path` itself, or the final target of the chain of
 // symbolic links at `path` (a relative target counts from its link's directory). Nothing when
 // the chain is longer than a system would follow.
 std::optional<std::string> LinkTarget(const std::string& path);
 
-// What a failed rename does with the finished temporary file.
-enum FailedRename { FailedRenameKeepsTemp, FailedRenameRemovesTemp };
-
-// The step of a file write that failed ("remove", "open", "write", "sync", "close" or
-// "rename"), the file it acted on (the temporary file) and errno, so that each caller words
-// the failure its own way.
+// The step of a file write that failed ("write", "open", "chmod", "sync", "close" or
+// "rename"), the file it acted on (the temporary file, or `path` when the write was refused
+// before one was made) and errno, or a reason where no errno says it, so that each caller
+// words the failure its own way.
 struct FileFault {
   std::string Op;
   std::string Path;
   int Errno = 0;
+  std::string Reason;
+
+  // The reason, or errno's text.
+  std::string Why() const;
 };
 
-// Writes `data` to a fresh temporary file created with `mode` (a stale one, or a link planted
-// in its place, is removed first, so it can neither lend its permissions nor redirect the
-// write), flushes it to disk and renames it over `path`, so that a reader finds either the old
-// file or the new one whole. When `path` is a symbolic link the write goes through it: the
-// temporary file lies beside the link's final target and replaces that target, so the link
-// stays and keeps pointing at the current file. A failed write removes the temporary file and
-// leaves `path` as it was. Nothing on success.
+// Writes `data` to a fresh temporary file of its own beside the final target (created with
+// `mode`, never reusing a file or a link already there, so that nothing can lend it its
+// permissions or redirect the write, and two writers never share one), gives it the
+// permissions of the file it replaces, flushes it to disk and renames it over that file, so
+// that a reader finds either the old file or the new one whole. When `path` is a symbolic
+// link the write goes through it: the link stays and keeps pointing at the current file.
+//
+// Only a regular file, or a name not yet taken, is ever replaced: when the end of the links
+// is a device, a FIFO, a socket or a directory, nothing is written or removed and the fault
+// reads "write PATH: not a regular file". A failed write removes its temporary file and
+// leaves the old file as it was; temporary files left by writers that died before their
+// rename are removed by the next write. Nothing on success.
 std::optional<FileFault> WriteFileAtomically(const std::string& path, std::string_view data,
-                                             unsigned mode, TempName temp,
-                                             FailedRename onFailedRename);
+                                             unsigned mode, TempName temp);
 
 }  // namespace vorn::codec

@@ -17,6 +17,7 @@
 // Vectors, arrays, optionals, maps and enums of such records then work on their own.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <concepts>
@@ -78,6 +79,30 @@ template <class T, std::size_t N>
 ReadStatus ReadJson(const Json& v, std::array<T, N>& out);
 template <class K, class T>
 ReadStatus ReadJson(const Json& v, std::map<K, T>& out);
+
+// What the records read from one document may take in memory. Every element put into a
+// vector or a map costs the size of its record, which a tiny value of the text can give: "{},"
+// is three bytes, the monster it makes hundreds. DecodeJson grants each document
+// max(minRecordBudget, recordBytesPerTextByte x its size) and refuses one that needs more (a
+// real file takes less memory in records than in text), so that what a file costs in memory
+// is bounded by its size. Reads outside DecodeJson are not counted.
+inline constexpr std::size_t recordBytesPerTextByte = 2;
+inline constexpr std::size_t minRecordBudget = std::size_t{1} << 20;
+class RecordBudget {
+ public:
+  explicit RecordBudget(std::size_t bytes);  // in force while it lives
+  ~RecordBudget();
+  RecordBudget(const RecordBudget&) = delete;
+  RecordBudget& operator=(const RecordBudget&) = delete;
+
+  // Takes `n` records of `bytes` each from the budget in force: an error when they do not
+  // fit (the budget is then spent).
+  static ReadStatus Take(std::size_t n, std::size_t bytes);
+
+ private:
+  std::size_t* outer_;
+  std::size_t left_;
+};
 
 // Reads the members of one JSON object into a record's fields.
 class ObjectReader {
@@ -188,6 +213,7 @@ ReadStatus ReadJson(const Json& v, std::vector<T>& out) {
     return ReadError{"", "expected an array, found " + std::string(v.KindName())};
   }
   const JsonArray& a = v.Array();
+  if (ReadStatus st = RecordBudget::Take(a.size(), sizeof(T))) return st;
   out.clear();
   out.reserve(a.size());
   ReadStatus first;
@@ -226,6 +252,10 @@ ReadStatus ReadJson(const Json& v, std::map<K, T>& out) {
   }
   if (v.Kind() != JsonKindObject) {
     return ReadError{"", "expected an object, found " + std::string(v.KindName())};
+  }
+  // A tree node holds the entry and about four words beside it.
+  if (ReadStatus st = RecordBudget::Take(v.Object().size(), sizeof(std::pair<const K, T>) + 32)) {
+    return st;
   }
   ReadStatus first;
   for (const JsonMember& m : v.Object()) {
@@ -297,6 +327,7 @@ template <class T>
 Status DecodeJson(std::string_view text, T& out) {
   Result<Json> parsed = ParseJson(text);
   if (!parsed) return parsed.AsStatus();
+  RecordBudget budget(std::max(minRecordBudget, recordBytesPerTextByte * text.size()));
   ReadStatus st = ReadJson(*parsed, out);
   if (st) return Error{st->Message()};
   return Status();

@@ -84,9 +84,9 @@ struct savedGame {
 };
 
 // Writes the run to path: the current level is first stored in the state's level cache under
-// its depth (the cache entry stays refreshed), then the compact document goes to
-// path + ".tmp" (mode 0600), which replaces path by a rename. On any error the old save at
-// path is untouched.
+// its depth (the cache entry stays refreshed), then the compact document goes to a temporary
+// file of its own beside path (mode 0600 for a new save), which replaces path by a rename
+// (writeFileAtomic). On any error the old save at path is untouched.
 codec::Status Save(GameState& gs, const std::string& path);
 
 // Reads a run back. The play generator restarts from the run seed; the occupation, the
@@ -111,6 +111,10 @@ codec::Result<std::string> EncodeSave(const savedGame& rec);
 codec::Result<savedGame> DecodeSave(std::string_view text);
 // Checks everything a game state relies on; the first fault found, with its member path.
 codec::Status validateSave(const savedGame& rec);
+// Whether the file holds a run that can be played, which its members' ranges alone do not
+// say: the current level is in the cache, the player stands on a cell of it that he could
+// enter, his maximum hit points are above 0, and so are his hit points unless the run is over.
+codec::Status checkPlayableRun(const savedGame& rec);
 // Validates and builds the game state of a decoded file.
 codec::Result<GameState> restoreGame(savedGame rec);
 // The pack of a decoded file: a slot item marked equipped becomes the weapon (or armour),
