@@ -9,6 +9,7 @@
 
 #include "game/file_io.h"
 #include "game/fov.h"
+#include "game/levelgen.h"
 #include "game/progression.h"
 
 namespace vorn::game {
@@ -531,16 +532,11 @@ codec::Status validateSave(const savedGame& rec) {
 // ---- a run that can be played ------------------------------------------------------------
 
 // Members a file lacks keep their zero values, so a file can pass every check above and still
-// hold no run: no current level, the player in a wall at (0, 0), no hit points. The next key
-// would kill him and delete the file; such a save is refused as unreadable instead.
-codec::Status checkPlayableRun(const savedGame& rec) {
+// hold no run: the player in a wall at (0, 0), no hit points. The next key would kill him and
+// delete the file; such a save is refused as unreadable instead. `level` is the level he stands
+// on: the cached one, or the one generated afresh when the cache lacks it.
+codec::Status checkPlayableRun(const savedGame& rec, const Level& level) {
   auto refuse = [](const std::string& what) { return codec::Error{"damaged save: " + what}; };
-  const auto cached = rec.LevelCache ? rec.LevelCache->find(rec.CurrentDepth)
-                                     : std::map<int64_t, Level>::const_iterator{};
-  if (!rec.LevelCache || cached == rec.LevelCache->end()) {
-    return refuse("LevelCache: no level at the current depth " + std::to_string(rec.CurrentDepth));
-  }
-  const Level& level = cached->second;
   const savedPlayer& p = rec.Player;
   const std::string cell = "(" + std::to_string(p.Position.X) + ", " +
                            std::to_string(p.Position.Y) + ")";
@@ -656,7 +652,6 @@ bool isMapGrid(const std::vector<std::vector<bool>>& grid) {
 
 codec::Result<GameState> restoreGame(savedGame rec) {
   if (codec::Status st = validateSave(rec); !st) return codec::Error{st.Message()};
-  if (codec::Status st = checkPlayableRun(rec); !st) return codec::Error{st.Message()};
 
   GameState gs;
   Player& p = gs.Player;
@@ -698,7 +693,16 @@ codec::Result<GameState> restoreGame(savedGame rec) {
   gs.sensedOrbNear = rec.SensedOrb;
   gs.rng = NewPlayRand(rec.RunSeed);
 
-  gs.CurrentLevel = gs.levelCache.at(rec.CurrentDepth);  // there, as checkPlayableRun found
+  auto cached = gs.levelCache.find(rec.CurrentDepth);
+  if (cached != gs.levelCache.end()) {
+    gs.CurrentLevel = cached->second;
+  } else {
+    gs.CurrentLevel = GenerateLevel(MapWidth, MapHeight, rec.CurrentDepth, rec.RunSeed);
+    gs.levelCache[rec.CurrentDepth] = gs.CurrentLevel;
+  }
+  if (codec::Status st = checkPlayableRun(rec, gs.CurrentLevel); !st) {
+    return codec::Error{st.Message()};
+  }
 
   if (!gs.messages.empty()) gs.Message = gs.messages.back().Text;
   updateFOV(gs);

@@ -385,8 +385,28 @@ TEST(SaveFile, SeenGridOfAnotherSizeLoadsAfresh) {
   }
 }
 
-// Members a file lacks keep their zero values; a file that then holds no run to play (no
-// current level, the player off the map or in a wall, no hit points) is refused like any
+TEST(SaveFile, MissingCurrentLevelIsGeneratedAfresh) {
+  GameState gs = playedState(77);
+  savedGame rec = saveRecord(gs);  // the current level (depth 3) is not in the cache
+  ASSERT_EQ(rec.LevelCache->count(3), 0u);
+  codec::Result<GameState> back = restoreGame(rec);
+  ASSERT_TRUE(back.Ok()) << back.Message();
+  const Level fresh = GenerateLevel(MapWidth, MapHeight, 3, 77);
+  Level got = back->CurrentLevel;
+  got.Seen.clear();  // the view of the loaded player marks cells seen
+  EXPECT_EQ(got, fresh);
+  ASSERT_EQ(back->levelCache.count(3), 1u);
+  EXPECT_EQ(back->levelCache.at(3).Tiles, fresh.Tiles);
+
+  // No cache at all is an empty one.
+  rec.LevelCache.reset();
+  back = restoreGame(rec);
+  ASSERT_TRUE(back.Ok()) << back.Message();
+  EXPECT_EQ(back->levelCache.size(), 1u);
+}
+
+// Members a file lacks keep their zero values; a file that then holds no run to play (the
+// player off the map or in a wall, no hit points) is refused like any
 // damaged save, instead of a run whose next key kills the player and deletes the file.
 TEST(SaveFile, ASaveWithoutAPlayableRunIsRefused) {
   GameState gs = playedState(64);
@@ -406,10 +426,16 @@ TEST(SaveFile, ASaveWithoutAPlayableRunIsRefused) {
     const char* fault;  // the member the error names; empty when the file still loads
   };
   const Case cases[] = {
-      {"no current level", [](Json& d) { at(d, {"LevelCache"}).Object().pop_back(); },
-       "LevelCache"},
-      {"no level cache", [](Json& d) { removeMember(d, "LevelCache"); }, "LevelCache"},
-      {"null level cache", [](Json& d) { at(d, {"LevelCache"}) = Json(); }, "LevelCache"},
+      // A current level the cache lacks is generated afresh, and the player stands on it.
+      {"no current level", [](Json& d) { at(d, {"LevelCache"}).Object().pop_back(); }, ""},
+      {"no level cache", [](Json& d) { removeMember(d, "LevelCache"); }, ""},
+      {"null level cache", [](Json& d) { at(d, {"LevelCache"}) = Json(); }, ""},
+      {"no current level, the player where the fresh level has a wall",
+       [](Json& d) {
+         at(d, {"LevelCache"}).Object().pop_back();
+         at(d, {"Player", "Position", "Y"}) = 0;
+       },
+       "Player.Position"},
       {"no player", [](Json& d) { removeMember(d, "Player"); }, "Player.Position"},
       {"no position", [](Json& d) { removeMember(at(d, {"Player"}), "Position"); },
        "Player.Position"},
@@ -447,7 +473,8 @@ TEST(SaveFile, ASaveWithoutAPlayableRunIsRefused) {
        },
        ""},
       {"only a version and a depth",
-       [](Json& d) { d = codec::JsonObject{{"Version", 1}, {"CurrentDepth", 1}}; }, "LevelCache"},
+       [](Json& d) { d = codec::JsonObject{{"Version", 1}, {"CurrentDepth", 1}}; },
+       "Player.Position"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

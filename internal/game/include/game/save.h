@@ -111,10 +111,10 @@ codec::Result<std::string> EncodeSave(const savedGame& rec);
 codec::Result<savedGame> DecodeSave(std::string_view text);
 // Checks everything a game state relies on; the first fault found, with its member path.
 codec::Status validateSave(const savedGame& rec);
-// Whether the file holds a run that can be played, which its members' ranges alone do not
-// say: the current level is in the cache, the player stands on a cell of it that he could
-// enter, his maximum hit points are above 0, and so are his hit points unless the run is over.
-codec::Status checkPlayableRun(const savedGame& rec);
+// Whether the file holds a run that can be played on `level`, its current level, which the
+// members' ranges alone do not say: the player stands on a cell of it that he could enter,
+// his maximum hit points are above 0, and so are his hit points unless the run is over.
+codec::Status checkPlayableRun(const savedGame& rec, const Level& level);
 // Validates and builds the game state of a decoded file.
 codec::Result<GameState> restoreGame(savedGame rec);
 // The pack of a decoded file: a slot item marked equipped becomes the weapon (or armour),
