@@ -429,7 +429,9 @@ Shader crtShader() {
   return crtSh;
 }
 
-void drawTextMode(const game::GameState& gs) {
+void drawTextMode(const game::GameState& gs) { drawTextFrame(render::Render(gs)); }
+
+void drawTextFrame(std::string_view frame) {
   int sw = GetScreenWidth();
   int sh = GetScreenHeight();
   Rectangle screen = monitorScreenRect(float(sw), float(sh));
@@ -442,7 +444,7 @@ void drawTextMode(const game::GameState& gs) {
     return;
   }
 
-  ansiGrid grid = parseANSI(render::Render(gs));
+  ansiGrid grid = parseANSI(frame);
 
   BeginTextureMode(textRT);
   ClearBackground(tubeClear);

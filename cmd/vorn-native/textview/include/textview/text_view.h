@@ -76,6 +76,8 @@ Shader crtShader();
 
 // Draws the whole monitor with the current frame of gs. Needs an open drawing pass.
 void drawTextMode(const game::GameState& gs);
+// The same with the frame text as the frame writer composes it.
+void drawTextFrame(std::string_view frame);
 
 // Releases the targets and shaders that exist; run once at shutdown, before the window closes.
 void releaseTextView();
