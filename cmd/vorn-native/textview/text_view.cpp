@@ -11,6 +11,8 @@ namespace vorn::native {
 
 RenderTexture2D textRT{};
 RenderTexture2D bloomRT{};
+RenderTexture2D caseRT{};
+RenderTexture2D monitorRT{};
 Shader crtSh{};
 int crtResLoc = -1;
 Shader caseSh{};
@@ -157,16 +159,18 @@ Color lerpColor(float t, int r0, int g0, int b0, int r1, int g1, int b1) {
                static_cast<unsigned char>(b0 + (b1 - b0) * t), 255};
 }
 
-// (Re)creates both targets at the screen rectangle's whole-pixel size. A fresh target's
-// contents are undefined and the bloom target is never cleared by a frame (its copies blend
-// with what it held), so it starts out transparent black.
-void ensureTargets(int w, int h) {
-  if (textRT.texture.id != 0 && textRT.texture.width == w && textRT.texture.height == h) return;
+// (Re)creates both targets at the screen rectangle's whole-pixel size; true when it did. A
+// fresh target's contents are undefined and the bloom target is never cleared by a frame (its
+// copies blend with what it held), so it starts out transparent black.
+bool ensureTargets(int w, int h) {
+  if (textRT.texture.id != 0 && textRT.texture.width == w && textRT.texture.height == h) {
+    return false;
+  }
   if (textRT.texture.id != 0) UnloadRenderTexture(textRT);
   if (bloomRT.texture.id != 0) UnloadRenderTexture(bloomRT);
   textRT = RenderTexture2D{};
   bloomRT = RenderTexture2D{};
-  if (w < 1 || h < 1) return;
+  if (w < 1 || h < 1) return true;
   textRT = LoadRenderTexture(w, h);
   bloomRT = LoadRenderTexture(w, h);
   SetTextureFilter(textRT.texture, TEXTURE_FILTER_BILINEAR);
@@ -176,6 +180,74 @@ void ensureTargets(int w, int h) {
     ClearBackground(BLANK);
     EndTextureMode();
   }
+  return true;
+}
+
+// What the kept pictures were drawn for: the window's size in screen units and in
+// framebuffer pixels, and the font of the badge.
+struct windowKey {
+  int sw = 0, sh = 0, fbW = 0, fbH = 0;
+  unsigned int font = 0;
+  bool operator==(const windowKey&) const = default;
+};
+windowKey keptKey;
+bool caseKept = false;
+// The frame text of the picture on the tube, and how many more frames draw it anew before the
+// picture has settled and the whole monitor is kept.
+std::string shownText;
+int settleLeft = 0;
+
+void unloadPicture(RenderTexture2D& rt) {
+  if (rt.id != 0) rlUnloadFramebuffer(rt.id);
+  if (rt.texture.id != 0) rlUnloadTexture(rt.texture.id);
+  rt = RenderTexture2D{};
+}
+
+// A colour-only framebuffer of w by h pixels for keeping a picture of the window; empty when
+// one cannot be made.
+RenderTexture2D loadPicture(int w, int h) {
+  RenderTexture2D rt{};
+  rt.id = rlLoadFramebuffer();
+  rt.texture = Texture2D{rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), w, h,
+                         1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+  if (rt.id != 0 && rt.texture.id != 0) {
+    rlFramebufferAttach(rt.id, rt.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0,
+                        RL_ATTACHMENT_TEXTURE2D, 0);
+  }
+  if (rt.id == 0 || rt.texture.id == 0 || !rlFramebufferComplete(rt.id)) unloadPicture(rt);
+  return rt;
+}
+
+// Copies the whole window into a kept picture, or a kept picture over the whole window, pixel
+// for pixel; drawing then goes on into the window.
+void keepWindow(const RenderTexture2D& rt) {
+  const int w = rt.texture.width, h = rt.texture.height;
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, 0);
+  rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, rt.id);
+  rlBlitFramebuffer(0, 0, w, h, 0, 0, w, h, RL_COLOR_BUFFER_BIT);
+  rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, 0);
+}
+
+void showKept(const RenderTexture2D& rt) {
+  const int w = rt.texture.width, h = rt.texture.height;
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, rt.id);
+  rlBlitFramebuffer(0, 0, w, h, 0, 0, w, h, RL_COLOR_BUFFER_BIT);
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, 0);
+}
+
+// Makes the kept pictures for the window as it is now, when it is not the window they were
+// made for; true when it did (nothing is kept in them yet).
+bool ensurePictures(const windowKey& key) {
+  if (key == keptKey && caseRT.id != 0 && monitorRT.id != 0) return false;
+  unloadPicture(caseRT);
+  unloadPicture(monitorRT);
+  keptKey = key;
+  caseKept = false;
+  if (key.fbW > 0 && key.fbH > 0) {
+    caseRT = loadPicture(key.fbW, key.fbH);
+    monitorRT = loadPicture(key.fbW, key.fbH);
+  }
+  return true;
 }
 
 Shader loadCaseShader() {
@@ -437,11 +509,30 @@ void drawTextFrame(std::string_view frame) {
   Rectangle screen = monitorScreenRect(float(sw), float(sh));
   float w = screen.width;
   float h = screen.height;
-  ensureTargets(static_cast<int>(w), static_cast<int>(h));
+  bool fresh = ensureTargets(static_cast<int>(w), static_cast<int>(h));
   if (textRT.texture.id == 0 || bloomRT.texture.id == 0) {
     // Too small a window for a tube: the case alone.
     drawMonitorBezel(sw, sh, screen);
     return;
+  }
+  fresh = ensurePictures({sw, sh, GetRenderWidth(), GetRenderHeight(), uiFont.texture.id}) || fresh;
+  if (fresh || frame != shownText) {
+    shownText = frame;
+    settleLeft = textSettleFrames;
+  }
+  const bool keeping = caseRT.id != 0 && monitorRT.id != 0;
+  if (keeping && settleLeft == 0) {
+    showKept(monitorRT);
+    return;
+  }
+
+  // The case does not change while the window keeps its size.
+  if (keeping && caseKept) {
+    showKept(caseRT);
+  } else {
+    drawMonitorBezel(sw, sh, screen);
+    if (keeping) keepWindow(caseRT);
+    caseKept = keeping;
   }
 
   ansiGrid grid = parseANSI(frame);
@@ -460,8 +551,6 @@ void drawTextFrame(std::string_view frame) {
   EndBlendMode();
   EndTextureMode();
 
-  drawMonitorBezel(sw, sh, screen);
-
   // The glow spills past the tube onto the bezel.
   BeginBlendMode(BLEND_ADDITIVE);
   for (glowCopy g : outerGlow) {
@@ -475,6 +564,8 @@ void drawTextFrame(std::string_view frame) {
   if (crt.id != 0) BeginShaderMode(crt);
   drawScaledCopy(bloomRT, screen.x, screen.y, w, h, 1, WHITE);
   if (crt.id != 0) EndShaderMode();
+
+  if (keeping && --settleLeft == 0) keepWindow(monitorRT);
 }
 
 void releaseTextView() {
@@ -482,6 +573,12 @@ void releaseTextView() {
   if (bloomRT.texture.id != 0) UnloadRenderTexture(bloomRT);
   textRT = RenderTexture2D{};
   bloomRT = RenderTexture2D{};
+  unloadPicture(caseRT);
+  unloadPicture(monitorRT);
+  keptKey = windowKey{};
+  caseKept = false;
+  shownText.clear();
+  settleLeft = 0;
   if (crtSh.id != 0) UnloadShader(crtSh);
   if (caseSh.id != 0) UnloadShader(caseSh);
   crtSh = Shader{};

@@ -394,9 +394,15 @@ TEST_F(TextViewGL, ReleaseFreesWhatExistsAndIsSafeWhenNothingWasShown) {
   drawFrame(gs);
   EndDrawing();
   ASSERT_NE(textRT.texture.id, 0u);
+  ASSERT_NE(caseRT.id, 0u);
+  ASSERT_NE(monitorRT.id, 0u);
   releaseTextView();
   EXPECT_EQ(textRT.texture.id, 0u);
   EXPECT_EQ(bloomRT.texture.id, 0u);
+  EXPECT_EQ(caseRT.id, 0u);
+  EXPECT_EQ(caseRT.texture.id, 0u);
+  EXPECT_EQ(monitorRT.id, 0u);
+  EXPECT_EQ(monitorRT.texture.id, 0u);
   EXPECT_EQ(crtSh.id, 0u);
   EXPECT_EQ(caseSh.id, 0u);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

@@ -28,6 +28,11 @@ inline constexpr Color ansiDefaultColor{200, 200, 200, 255};
 // Both targets have the whole-pixel size of the monitor's screen rectangle.
 extern RenderTexture2D textRT;   // the text grid with scanlines and vignette
 extern RenderTexture2D bloomRT;  // the text plus its inner bloom
+// The window's picture kept between frames, at its framebuffer size (colour only): the case
+// alone, kept while the window keeps its size, and the whole monitor, kept once the picture of
+// the current frame text has settled (see drawTextFrame).
+extern RenderTexture2D caseRT;
+extern RenderTexture2D monitorRT;
 extern Shader crtSh;             // the tube: mask, barrel warp, glass, glare
 extern int crtResLoc;
 extern Shader caseSh;  // the window's corners outside the rounded case
@@ -74,10 +79,17 @@ void drawCaseCornerCover(int sw, int sh, float radius);
 // The CRT shader, compiled on first use.
 Shader crtShader();
 
-// Draws the whole monitor with the current frame of gs. Needs an open drawing pass.
+// Draws the whole monitor with the current frame of gs. Needs an open drawing pass on the
+// window.
 void drawTextMode(const game::GameState& gs);
 // The same with the frame text as the frame writer composes it.
+//
+// The bloom target is drawn over what it held, where the text target is not quite opaque, so
+// the picture of a new frame text settles over several frames (at most `textSettleFrames`).
+// Until then every frame draws the tube anew over the kept case; once settled, the whole
+// monitor is kept and shown as it is until the text or the window's size changes.
 void drawTextFrame(std::string_view frame);
+inline constexpr int textSettleFrames = 20;
 
 // Releases the targets and shaders that exist; run once at shutdown, before the window closes.
 void releaseTextView();
