@@ -1,6 +1,8 @@
 #include "textview/text_view.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "render/frame.h"
@@ -43,6 +45,10 @@ struct glowCopy {
 };
 constexpr glowCopy innerBloom[] = {{1.004f, 40}, {1.01f, 18}};
 constexpr glowCopy outerGlow[] = {{1.035f, 26}, {1.08f, 12}};
+
+// The tube's rounded corners, as a share of the shorter side of the screen rectangle (the
+// CRT shader's mask).
+constexpr float tubeCornerShare = 0.045f;
 
 constexpr Color scanlineColor{0, 0, 0, 48};
 constexpr Color vignetteColor{0, 0, 0, 55};
@@ -228,11 +234,40 @@ void keepWindow(const RenderTexture2D& rt) {
   rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, 0);
 }
 
-void showKept(const RenderTexture2D& rt) {
-  const int w = rt.texture.width, h = rt.texture.height;
+// A rectangle of the window in screen units.
+struct windowRect {
+  int x, y, w, h;
+};
+
+// Copies the part r of a kept picture of the window back into the window (the whole window
+// when r is empty).
+void showKept(const RenderTexture2D& rt, windowRect r = {}) {
+  int x0 = 0, y0 = 0, x1 = rt.texture.width, y1 = rt.texture.height;
+  if (r.w > 0 && r.h > 0) {
+    // Screen units to framebuffer pixels, counted from the bottom, as a scissor rounds them.
+    const float sx = float(rt.texture.width) / float(GetScreenWidth());
+    const float sy = float(rt.texture.height) / float(GetScreenHeight());
+    x0 = int(std::lround(float(r.x) * sx));
+    x1 = x0 + int(std::lround(float(r.w) * sx));
+    y0 = rt.texture.height - int(std::lround(float(r.y + r.h) * sy));
+    y1 = y0 + int(std::lround(float(r.h) * sy));
+  }
   rlBindFramebuffer(RL_READ_FRAMEBUFFER, rt.id);
-  rlBlitFramebuffer(0, 0, w, h, 0, 0, w, h, RL_COLOR_BUFFER_BIT);
+  rlBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, RL_COLOR_BUFFER_BIT);
   rlBindFramebuffer(RL_READ_FRAMEBUFFER, 0);
+}
+
+// The window around the tube's inside, in four strips (some may be empty). More than the
+// tube's corner radius and two pixels in from its sides the tube's mask is 1, so it covers
+// whatever lies beneath it: the case and the glow need drawing only around that.
+std::array<windowRect, 4> aroundTube(int sw, int sh, Rectangle screen) {
+  const float inset = tubeCornerShare * std::min(screen.width, screen.height) + 2;
+  int x0 = int(std::ceil(screen.x + inset)), y0 = int(std::ceil(screen.y + inset));
+  int x1 = int(std::floor(screen.x + screen.width - inset));
+  int y1 = int(std::floor(screen.y + screen.height - inset));
+  if (x1 <= x0 || y1 <= y0) x0 = x1 = y0 = y1 = 0;  // no inside: the first strip is the window
+  return {windowRect{0, 0, sw, y0 > 0 ? y0 : sh}, windowRect{0, y1, sw, y1 > 0 ? sh - y1 : 0},
+          windowRect{0, y0, x0, y1 - y0}, windowRect{x1, y0, sw - x1, y1 - y0}};
 }
 
 // Makes the kept pictures for the window as it is now, when it is not the window they were
@@ -526,9 +561,12 @@ void drawTextFrame(std::string_view frame) {
     return;
   }
 
-  // The case does not change while the window keeps its size.
+  // The case does not change while the window keeps its size; the tube covers its inside.
+  const std::array<windowRect, 4> around = aroundTube(sw, sh, screen);
   if (keeping && caseKept) {
-    showKept(caseRT);
+    for (const windowRect& r : around) {
+      if (r.w > 0 && r.h > 0) showKept(caseRT, r);
+    }
   } else {
     drawMonitorBezel(sw, sh, screen);
     if (keeping) keepWindow(caseRT);
@@ -551,10 +589,15 @@ void drawTextFrame(std::string_view frame) {
   EndBlendMode();
   EndTextureMode();
 
-  // The glow spills past the tube onto the bezel.
+  // The glow spills past the tube onto the bezel; on the tube's inside it would be covered.
   BeginBlendMode(BLEND_ADDITIVE);
-  for (glowCopy g : outerGlow) {
-    drawScaledCopy(bloomRT, screen.x, screen.y, w, h, g.scale, withAlpha(g.alpha));
+  for (const windowRect& r : around) {
+    if (r.w <= 0 || r.h <= 0) continue;
+    BeginScissorMode(r.x, r.y, r.w, r.h);
+    for (glowCopy g : outerGlow) {
+      drawScaledCopy(bloomRT, screen.x, screen.y, w, h, g.scale, withAlpha(g.alpha));
+    }
+    EndScissorMode();
   }
   EndBlendMode();
 
