@@ -49,6 +49,12 @@ constexpr glowCopy outerGlow[] = {{1.035f, 26}, {1.08f, 12}};
 // The tube's rounded corners, as a share of the shorter side of the screen rectangle (the
 // CRT shader's mask).
 constexpr float tubeCornerShare = 0.045f;
+// The CRT shader's barrel warp: the bulge, and how far the picture is drawn in after it.
+constexpr double barrelBulge = 0.12;
+constexpr double barrelDrawIn = 0.955;
+// How far a row's glyphs may reach past its line, as a share of the line height: the player's
+// "@" is 1.35 times the glyph size and drawn bold up to 1.22 times more.
+constexpr float glyphReach = 0.6f;
 
 constexpr Color scanlineColor{0, 0, 0, 48};
 constexpr Color vignetteColor{0, 0, 0, 55};
@@ -198,10 +204,35 @@ struct windowKey {
 };
 windowKey keptKey;
 bool caseKept = false;
-// The frame text of the picture on the tube, and how many more frames draw it anew before the
-// picture has settled and the whole monitor is kept.
+// The frame text on the tube and its cells; frames since each of its rows last changed, up to
+// textSettleFrames (a row is drawn anew until then); and whether monitorRT holds the last
+// frame drawn.
 std::string shownText;
-int settleLeft = 0;
+ansiGrid shownGrid;
+std::vector<int> rowAge;
+bool monitorKept = false;
+// Frames since the text target was last drawn whole, up to textSettleFrames: until then the
+// margins around the text settle too.
+int wholeAge = 0;
+
+bool settled() {
+  return wholeAge >= textSettleFrames &&
+         std::all_of(rowAge.begin(), rowAge.end(), [](int a) { return a >= textSettleFrames; });
+}
+
+// The number of columns (the longest line) and rows of a grid, which set its layout.
+std::pair<size_t, size_t> shapeOf(const ansiGrid& grid) {
+  size_t cols = 0;
+  for (const auto& line : grid) cols = std::max(cols, line.size());
+  return {cols, grid.size()};
+}
+
+bool sameCells(const std::vector<ansiCell>& a, const std::vector<ansiCell>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ansiCell& x, const ansiCell& y) {
+    return x.ch == y.ch && x.col.r == y.col.r && x.col.g == y.col.g && x.col.b == y.col.b &&
+           x.col.a == y.col.a;
+  });
+}
 
 void unloadPicture(RenderTexture2D& rt) {
   if (rt.id != 0) rlUnloadFramebuffer(rt.id);
@@ -257,17 +288,107 @@ void showKept(const RenderTexture2D& rt, windowRect r = {}) {
   rlBindFramebuffer(RL_READ_FRAMEBUFFER, 0);
 }
 
-// The window around the tube's inside, in four strips (some may be empty). More than the
-// tube's corner radius and two pixels in from its sides the tube's mask is 1, so it covers
-// whatever lies beneath it: the case and the glow need drawing only around that.
-std::array<windowRect, 4> aroundTube(int sw, int sh, Rectangle screen) {
+// The tube's inside: more than its corner radius and two pixels in from its sides, where the
+// tube's mask is 1, so that it covers whatever lies beneath it. Empty in a window too small.
+windowRect tubeInside(Rectangle screen) {
   const float inset = tubeCornerShare * std::min(screen.width, screen.height) + 2;
   int x0 = int(std::ceil(screen.x + inset)), y0 = int(std::ceil(screen.y + inset));
   int x1 = int(std::floor(screen.x + screen.width - inset));
   int y1 = int(std::floor(screen.y + screen.height - inset));
-  if (x1 <= x0 || y1 <= y0) x0 = x1 = y0 = y1 = 0;  // no inside: the first strip is the window
-  return {windowRect{0, 0, sw, y0 > 0 ? y0 : sh}, windowRect{0, y1, sw, y1 > 0 ? sh - y1 : 0},
-          windowRect{0, y0, x0, y1 - y0}, windowRect{x1, y0, sw - x1, y1 - y0}};
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The window around the tube's inside, in four strips (some may be empty): all that the case
+// and the glow need drawing on.
+std::array<windowRect, 4> aroundTube(int sw, int sh, windowRect in) {
+  if (in.w <= 0 || in.h <= 0) return {windowRect{0, 0, sw, sh}, {}, {}, {}};
+  const int x1 = in.x + in.w, y1 = in.y + in.h;
+  return {windowRect{0, 0, sw, in.y}, windowRect{0, y1, sw, sh - y1},
+          windowRect{0, in.y, in.x, in.h}, windowRect{x1, in.y, sw - x1, in.h}};
+}
+
+// A span of rows [from, to) of a picture, in its drawing units from the top.
+struct rowSpan {
+  float from, to;
+};
+
+// The spans sorted and those that touch or overlap merged.
+std::vector<rowSpan> merged(std::vector<rowSpan> spans) {
+  std::sort(spans.begin(), spans.end(), [](rowSpan a, rowSpan b) { return a.from < b.from; });
+  std::vector<rowSpan> out;
+  for (rowSpan r : spans) {
+    if (!out.empty() && r.from <= out.back().to) {
+      out.back().to = std::max(out.back().to, r.to);
+    } else {
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+// Where the rows [from, to) of the text target show in the bloom target, through its copies
+// of the text target (each drawn scaled about the centre, and flipped: the text target's top
+// lies in its highest texel rows), with two rows to spare for the filtering.
+rowSpan bloomRowsOf(rowSpan text, float h, float texH) {
+  rowSpan out{texH, 0};
+  auto add = [&](float scale) {
+    const float top = -(h * scale - h) / 2;
+    for (float y : {text.from, text.to}) {
+      const float b = top + (texH - y) * h * scale / texH;
+      out.from = std::min(out.from, b);
+      out.to = std::max(out.to, b);
+    }
+  };
+  add(1);
+  for (glowCopy g : innerBloom) add(g.scale);
+  return {out.from - 2, out.to + 2};
+}
+
+// The tube's barrel warp along its height: where the tube coordinate (cx, cy), each from -0.5
+// to 0.5 about the middle, samples the picture, as a share of its height.
+double warpedY(double cx, double cy) {
+  return 0.5 + (cy + cy * (cx * cx + cy * cy) * barrelBulge) * barrelDrawIn;
+}
+
+// The first tube coordinate cy in [-0.5, 0.5] where f(cy) >= v, for an f that rises with cy;
+// or the last where f(cy) <= v.
+template <typename F>
+double firstAtLeast(F f, double v) {
+  double lo = -0.5, hi = 0.5;
+  if (f(lo) >= v) return lo;
+  if (f(hi) < v) return hi;
+  for (int i = 0; i < 48; i++) {
+    const double mid = (lo + hi) / 2;
+    (f(mid) >= v ? hi : lo) = mid;
+  }
+  return hi;
+}
+template <typename F>
+double lastAtMost(F f, double v) {
+  double lo = -0.5, hi = 0.5;
+  if (f(hi) <= v) return hi;
+  if (f(lo) > v) return lo;
+  for (int i = 0; i < 48; i++) {
+    const double mid = (lo + hi) / 2;
+    (f(mid) <= v ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+// The window rows of the tube that sample the rows [from, to) of the bloom target through the
+// warp (from the top of the tube at screen.y), with two rows to spare. At a given height the
+// warp magnifies least in the middle column and most at the sides, and both rise with the
+// height, so the rows lie between where those two first reach the span and last leave it.
+rowSpan tubeRowsOf(rowSpan bloom, Rectangle screen, float texH) {
+  // Bloom rows from the top are texel rows from the bottom; a texel more for the filtering.
+  const double v0 = (texH - bloom.to - 1) / texH, v1 = (texH - bloom.from + 1) / texH;
+  auto middle = [](double cy) { return warpedY(0, cy); };
+  auto side = [](double cy) { return warpedY(0.5, cy); };
+  const double lo = std::min(firstAtLeast(middle, v0), firstAtLeast(side, v0));
+  const double hi = std::max(lastAtMost(middle, v1), lastAtMost(side, v1));
+  return {screen.y + float(lo + 0.5) * screen.height - 2,
+          screen.y + float(hi + 0.5) * screen.height + 2};
 }
 
 // Makes the kept pictures for the window as it is now, when it is not the window they were
@@ -430,13 +551,15 @@ void drawGlyphCentered(char32_t ch, float x, float y, float cellW, float cellH, 
 }
 
 void drawTextGrid(const ansiGrid& grid, float w, float h) {
-  size_t cols = 0;
-  for (const auto& line : grid) cols = std::max(cols, line.size());
-  size_t rows = grid.size();
+  drawTextRows(grid, w, h, 0, grid.size());
+}
+
+void drawTextRows(const ansiGrid& grid, float w, float h, size_t firstRow, size_t endRow) {
+  const auto [cols, rows] = shapeOf(grid);
   if (cols == 0 || rows == 0) return;
   textGridLayout l = gridLayout(int(cols), int(rows), w, h);
   if (l.fontSize <= 0) return;  // a window too small to hold the text
-  for (size_t r = 0; r < rows; r++) {
+  for (size_t r = firstRow; r < std::min(endRow, rows); r++) {
     for (size_t c = 0; c < grid[r].size(); c++) {
       const ansiCell& cell = grid[r][c];
       if (cell.ch == U' ') continue;
@@ -551,18 +674,34 @@ void drawTextFrame(std::string_view frame) {
     return;
   }
   fresh = ensurePictures({sw, sh, GetRenderWidth(), GetRenderHeight(), uiFont.texture.id}) || fresh;
-  if (fresh || frame != shownText) {
-    shownText = frame;
-    settleLeft = textSettleFrames;
-  }
   const bool keeping = caseRT.id != 0 && monitorRT.id != 0;
-  if (keeping && settleLeft == 0) {
+  if (fresh || !keeping) monitorKept = false;
+  if (monitorKept && frame == shownText && settled()) {
     showKept(monitorRT);
     return;
   }
 
+  // Which rows changed since the last frame; all of them when the layout may have.
+  if (frame != shownText) {
+    ansiGrid grid = parseANSI(frame);
+    const bool sameShape = shapeOf(grid) == shapeOf(shownGrid);
+    rowAge.resize(grid.size(), 0);
+    for (size_t r = 0; r < grid.size(); r++) {
+      const bool changed = !monitorKept || !sameShape || !sameCells(grid[r], shownGrid[r]);
+      rowAge[r] = changed ? 0 : std::min(rowAge[r] + 1, textSettleFrames);
+    }
+    shownText = frame;
+    shownGrid = std::move(grid);
+  } else {
+    for (int& a : rowAge) a = monitorKept ? std::min(a + 1, textSettleFrames) : 0;
+  }
+  const bool whole = !monitorKept;
+  wholeAge = whole ? 0 : std::min(wholeAge + 1, textSettleFrames);
+  const bool wholeBloom = wholeAge < textSettleFrames;
+
   // The case does not change while the window keeps its size; the tube covers its inside.
-  const std::array<windowRect, 4> around = aroundTube(sw, sh, screen);
+  const windowRect inside = tubeInside(screen);
+  const std::array<windowRect, 4> around = aroundTube(sw, sh, inside);
   if (keeping && caseKept) {
     for (const windowRect& r : around) {
       if (r.w > 0 && r.h > 0) showKept(caseRT, r);
@@ -573,20 +712,62 @@ void drawTextFrame(std::string_view frame) {
     caseKept = keeping;
   }
 
-  ansiGrid grid = parseANSI(frame);
+  // The rows of the text target drawn anew (those that changed) and those whose glow is
+  // still settling, each with the reach of its glyphs.
+  const auto [cols, rows] = shapeOf(shownGrid);
+  const textGridLayout l = gridLayout(int(cols), int(rows), w, h);
+  const float texH = float(textRT.texture.height);
+  std::vector<rowSpan> changedRows, settlingRows;
+  for (size_t r = 0; r < rowAge.size() && !whole; r++) {
+    if (rowAge[r] >= textSettleFrames) continue;
+    const rowSpan span{l.top + (float(r) - glyphReach) * l.lineH,
+                       l.top + (float(r) + 1 + glyphReach) * l.lineH};
+    settlingRows.push_back(span);
+    if (rowAge[r] == 0) changedRows.push_back(span);
+  }
+  auto scissorRows = [](rowSpan r, float x, float width, float limit) {
+    const int y0 = std::max(0, int(std::floor(r.from)));
+    const int y1 = std::min(int(std::ceil(limit)), int(std::ceil(r.to)));
+    BeginScissorMode(int(x), y0, int(width), std::max(0, y1 - y0));
+  };
 
   BeginTextureMode(textRT);
-  ClearBackground(tubeClear);
-  drawTextGrid(grid, w, h);
-  drawCRT(w, h);
+  if (whole) {
+    ClearBackground(tubeClear);
+    drawTextGrid(shownGrid, w, h);
+    drawCRT(w, h);
+  }
+  for (rowSpan span : merged(changedRows)) {
+    scissorRows(span, 0, w, texH);
+    ClearBackground(tubeClear);
+    // The rows whose glyphs reach into the span, in the order a whole frame draws them.
+    const float first = std::floor((span.from - l.top) / l.lineH - 1 - glyphReach);
+    const float end = std::ceil((span.to - l.top) / l.lineH + glyphReach) + 1;
+    drawTextRows(shownGrid, w, h, size_t(std::max(0.0f, first)), size_t(std::max(0.0f, end)));
+    drawCRT(w, h);
+    EndScissorMode();
+  }
   EndTextureMode();
 
   // Each copy out of a target flips it; this one and the copy onto the window cancel out.
+  auto bloom = [&] {
+    drawScaledCopy(textRT, 0, 0, w, h, 1, WHITE);
+    BeginBlendMode(BLEND_ADDITIVE);
+    for (glowCopy g : innerBloom) drawScaledCopy(textRT, 0, 0, w, h, g.scale, withAlpha(g.alpha));
+    EndBlendMode();
+  };
+  std::vector<rowSpan> bloomRows;
+  if (!wholeBloom) {
+    for (rowSpan span : merged(settlingRows)) bloomRows.push_back(bloomRowsOf(span, h, texH));
+  }
+  bloomRows = merged(bloomRows);
   BeginTextureMode(bloomRT);
-  drawScaledCopy(textRT, 0, 0, w, h, 1, WHITE);
-  BeginBlendMode(BLEND_ADDITIVE);
-  for (glowCopy g : innerBloom) drawScaledCopy(textRT, 0, 0, w, h, g.scale, withAlpha(g.alpha));
-  EndBlendMode();
+  if (wholeBloom) bloom();
+  for (rowSpan span : bloomRows) {
+    scissorRows(span, 0, w, texH);
+    bloom();
+    EndScissorMode();
+  }
   EndTextureMode();
 
   // The glow spills past the tube onto the bezel; on the tube's inside it would be covered.
@@ -601,14 +782,42 @@ void drawTextFrame(std::string_view frame) {
   }
   EndBlendMode();
 
+  // The tube: whole, or around its inside and across the rows that show the settling glow,
+  // over the last frame's inside.
   Shader crt = crtShader();
   float res[2] = {w, h};
   SetShaderValue(crt, crtResLoc, res, SHADER_UNIFORM_VEC2);
-  if (crt.id != 0) BeginShaderMode(crt);
-  drawScaledCopy(bloomRT, screen.x, screen.y, w, h, 1, WHITE);
-  if (crt.id != 0) EndShaderMode();
+  auto tube = [&] {
+    if (crt.id != 0) BeginShaderMode(crt);
+    drawScaledCopy(bloomRT, screen.x, screen.y, w, h, 1, WHITE);
+    if (crt.id != 0) EndShaderMode();
+  };
+  if (wholeBloom) {
+    tube();
+  } else {
+    showKept(monitorRT, inside);
+    for (const windowRect& r : around) {
+      if (r.w <= 0 || r.h <= 0) continue;
+      BeginScissorMode(r.x, r.y, r.w, r.h);
+      tube();
+      EndScissorMode();
+    }
+    std::vector<rowSpan> tubeRows;
+    for (rowSpan span : bloomRows) tubeRows.push_back(tubeRowsOf(span, screen, texH));
+    for (rowSpan span : merged(tubeRows)) {
+      const rowSpan in{std::max(span.from, float(inside.y)),
+                       std::min(span.to, float(inside.y + inside.h))};
+      if (in.to <= in.from) continue;
+      scissorRows(in, float(inside.x), float(inside.w), float(sh));
+      tube();
+      EndScissorMode();
+    }
+  }
 
-  if (keeping && --settleLeft == 0) keepWindow(monitorRT);
+  if (keeping) {
+    keepWindow(monitorRT);
+    monitorKept = true;
+  }
 }
 
 void releaseTextView() {
@@ -621,7 +830,10 @@ void releaseTextView() {
   keptKey = windowKey{};
   caseKept = false;
   shownText.clear();
-  settleLeft = 0;
+  shownGrid.clear();
+  rowAge.clear();
+  monitorKept = false;
+  wholeAge = 0;
   if (crtSh.id != 0) UnloadShader(crtSh);
   if (caseSh.id != 0) UnloadShader(caseSh);
   crtSh = Shader{};

@@ -70,6 +70,8 @@ textGridLayout gridLayout(int cols, int rows, float w, float h);
 
 // The drawing steps of one frame.
 void drawTextGrid(const ansiGrid& grid, float w, float h);
+// The rows [firstRow, endRow) of the grid alone, where drawTextGrid draws them.
+void drawTextRows(const ansiGrid& grid, float w, float h, size_t firstRow, size_t endRow);
 void drawGlyphCentered(char32_t ch, float x, float y, float cellW, float cellH, float size,
                        Color colour, bool bold);
 void drawCRT(float w, float h);
@@ -85,9 +87,11 @@ void drawTextMode(const game::GameState& gs);
 // The same with the frame text as the frame writer composes it.
 //
 // The bloom target is drawn over what it held, where the text target is not quite opaque, so
-// the picture of a new frame text settles over several frames (at most `textSettleFrames`).
-// Until then every frame draws the tube anew over the kept case; once settled, the whole
-// monitor is kept and shown as it is until the text or the window's size changes.
+// the picture of a changed row of text settles over several frames (at most
+// `textSettleFrames`). The case is kept while the window keeps its size, and the last frame
+// of the monitor is kept: a frame draws anew only the rows of the text that changed, the glow
+// of the rows still settling, and what the tube shows of them; once every row has settled,
+// the kept monitor is shown as it is until the text or the window's size changes.
 void drawTextFrame(std::string_view frame);
 inline constexpr int textSettleFrames = 20;
 
