@@ -13,18 +13,15 @@
 // The program uses only the frame loop's interface, so the same source builds against older
 // commits for before-and-after figures: copy bench/textview and bench/play_bench.h into the
 // older tree's bench/ folder and build the target bench_textview there.
-#include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "../play_bench.h"
 #include "game/log.h"
@@ -43,24 +40,10 @@ constexpr int defaultTimedFrames = 40;
 constexpr double defaultSeconds = 20;
 constexpr int64_t sceneDepth = 8;
 
-struct figures {
-  double median = 0;
-  double p90 = 0;
-};
-
-figures timeFrames(gameLoop& lp, int timed, bool changing) {
-  std::vector<double> ms;
-  for (int i = 0; i < warmupFrames + timed; ++i) {
+bench::frameFigures timeFrames(gameLoop& lp, int timed, bool changing) {
+  return bench::timeGameFrames(lp, warmupFrames, timed, [&](int i) {
     if (changing) game::Log(lp.gs, "You hear a distant echo, number " + std::to_string(i) + ".");
-    const auto start = std::chrono::steady_clock::now();
-    gameFrame(lp);
-    glFinish();
-    const auto end = std::chrono::steady_clock::now();
-    if (i >= warmupFrames)
-      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)]};
+  });
 }
 
 double cpuSeconds() {
@@ -68,14 +51,6 @@ double cpuSeconds() {
   getrusage(RUSAGE_SELF, &u);
   return double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec) +
          1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-// The machine's load averages over 1, 5 and 15 minutes, as the kernel reports them.
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
 }
 
 std::unique_ptr<gameLoop> openTextView(int w, int h) {
@@ -102,7 +77,7 @@ int main(int argc, char** argv) {
   std::printf(
       "cores %u, LP_NUM_THREADS %s, load average %s; %d warm-up and %d timed frames per case\n",
       std::thread::hardware_concurrency(), threads != nullptr ? threads : "unset",
-      loadAverage().c_str(), warmupFrames, timed);
+      bench::loadAverage().c_str(), warmupFrames, timed);
   std::printf("text view, seed %llu at depth %lld, whole level explored; milliseconds per frame\n",
               static_cast<unsigned long long>(playSceneSeed), static_cast<long long>(sceneDepth));
   std::printf("%-10s %13s %10s %16s %13s\n", "window", "still median", "still p90",
@@ -112,8 +87,8 @@ int main(int argc, char** argv) {
   for (const auto& [w, h] : sizes) {
     std::unique_ptr<gameLoop> lp = openTextView(w, h);
     SetTargetFPS(0);
-    const figures still = timeFrames(*lp, timed, false);
-    const figures changing = timeFrames(*lp, timed, true);
+    const bench::frameFigures still = timeFrames(*lp, timed, false);
+    const bench::frameFigures changing = timeFrames(*lp, timed, true);
     std::printf("%4dx%-5d %13.2f %10.2f %16.2f %13.2f\n", w, h, still.median, still.p90,
                 changing.median, changing.p90);
     std::fflush(stdout);
@@ -137,6 +112,6 @@ int main(int argc, char** argv) {
               "%.0f %% of one core\n",
               wall, frames, frames / wall, cpu, 100 * cpu / wall);
   shutdownGame(*lp);
-  std::printf("load average at the end %s\n", loadAverage().c_str());
+  std::printf("load average at the end %s\n", bench::loadAverage().c_str());
   return 0;
 }
