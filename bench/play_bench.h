@@ -4,10 +4,16 @@
 // against older commits as well (scripts/bench-compare copies this file there).
 #pragma once
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "game_loop.h"
 
@@ -36,6 +42,37 @@ class emptyHome {
  private:
   std::string path_;
 };
+
+// The median and the 90th percentile of milliseconds per frame.
+struct frameFigures {
+  double median = 0;
+  double p90 = 0;
+};
+
+// Draws warmup + timed frames of the loop, each ending when the GPU has finished it, and the
+// figures of the timed ones; before(i) runs ahead of frame i, outside the timing.
+template <typename Before>
+frameFigures timeGameFrames(native::gameLoop& lp, int warmup, int timed, Before before) {
+  std::vector<double> ms;
+  for (int i = 0; i < warmup + timed; ++i) {
+    before(i);
+    const auto start = std::chrono::steady_clock::now();
+    native::gameFrame(lp);
+    glFinish();
+    const auto end = std::chrono::steady_clock::now();
+    if (i >= warmup) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)]};
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as the kernel reports them.
+inline std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
 
 inline const char* viewName(native::viewMode v) {
   if (v == native::viewCrawler) return "crawler";

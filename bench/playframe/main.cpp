@@ -13,18 +13,14 @@
 //
 // The program uses only the frame loop's interface, so the same source builds against older
 // commits for before-and-after figures (scripts/bench-compare).
-#include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "../play_bench.h"
 #include "game_loop.h"
@@ -41,34 +37,13 @@ constexpr int defaultTimedFrames = 20;
 // How far the displayed player shifts between the frames of the moving case, to and fro.
 constexpr float moveStep = 0.05f;
 
-struct figures {
-  double median = 0;
-  double p90 = 0;
-};
-
-figures timeFrames(gameLoop& lp, int timed, bool moving) {
+bench::frameFigures timeFrames(gameLoop& lp, int timed, bool moving) {
   const float x = lp.an.playerX, z = lp.an.playerY, yaw = lp.an.playerYaw;
-  std::vector<double> ms;
-  for (int i = 0; i < warmupFrames + timed; ++i) {
+  const bench::frameFigures f = bench::timeGameFrames(lp, warmupFrames, timed, [&](int i) {
     if (moving) lp.an.snapPlayer(x + ((i & 1) != 0 ? moveStep : 0.0f), z, yaw);
-    const auto start = std::chrono::steady_clock::now();
-    gameFrame(lp);
-    glFinish();
-    const auto end = std::chrono::steady_clock::now();
-    if (i >= warmupFrames)
-      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
+  });
   lp.an.snapPlayer(x, z, yaw);
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)]};
-}
-
-// The machine's load averages over 1, 5 and 15 minutes, as the kernel reports them.
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
+  return f;
 }
 
 }  // namespace
@@ -82,7 +57,7 @@ int main(int argc, char** argv) {
   std::printf(
       "cores %u, LP_NUM_THREADS %s, load average %s; %d warm-up and %d timed frames per case\n",
       std::thread::hardware_concurrency(), threads != nullptr ? threads : "unset",
-      loadAverage().c_str(), warmupFrames, timed);
+      bench::loadAverage().c_str(), warmupFrames, timed);
   std::printf("whole level explored and in view, seed %llu; milliseconds per frame\n",
               static_cast<unsigned long long>(playSceneSeed));
   std::printf("%-10s %-9s %5s %13s %10s %14s %10s\n", "window", "view", "depth", "still median",
@@ -108,8 +83,8 @@ int main(int argc, char** argv) {
     for (viewMode view : {viewTopDown, viewCrawler, viewRoam}) {
       for (int64_t depth : {1, 8, 12}) {
         stagePlayScene(*lp, depth, view, true);
-        const figures still = timeFrames(*lp, timed, false);
-        const figures moving = timeFrames(*lp, timed, true);
+        const bench::frameFigures still = timeFrames(*lp, timed, false);
+        const bench::frameFigures moving = timeFrames(*lp, timed, true);
         std::printf("%4dx%-5d %-9s %5lld %13.2f %10.2f %14.2f %10.2f\n", w, h,
                     bench::viewName(view), static_cast<long long>(depth), still.median, still.p90,
                     moving.median, moving.p90);
@@ -118,6 +93,6 @@ int main(int argc, char** argv) {
     }
     shutdownGame(*lp);
   }
-  std::printf("load average at the end %s\n", loadAverage().c_str());
+  std::printf("load average at the end %s\n", bench::loadAverage().c_str());
   return 0;
 }

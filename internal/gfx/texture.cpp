@@ -292,6 +292,20 @@ void rlEnableFramebuffer(unsigned int id) {
 
 void rlDisableFramebuffer() { rlEnableFramebuffer(0); }
 
+void rlBindFramebuffer(unsigned int target, unsigned int id) {
+  if (!windowReady() || (target != RL_READ_FRAMEBUFFER && target != RL_DRAW_FRAMEBUFFER)) return;
+  flushBatch();
+  glBindFramebuffer(GLenum(target), id);
+}
+
+void rlBlitFramebuffer(int srcX, int srcY, int srcX1, int srcY1, int dstX, int dstY, int dstX1,
+                       int dstY1, int bufferMask) {
+  if (!windowReady()) return;
+  flushBatch();
+  glBlitFramebuffer(srcX, srcY, srcX1, srcY1, dstX, dstY, dstX1, dstY1, GLbitfield(bufferMask),
+                    GL_NEAREST);
+}
+
 void rlActiveDrawBuffers(int count) {
   if (!windowReady() || count < 1 || count > 4) return;
   flushBatch();

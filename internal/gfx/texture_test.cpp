@@ -406,3 +406,43 @@ void main() {
   UnloadShader(shader);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+TEST_F(Textures, ABlitCopiesTheWindowIntoAFramebufferAndBackPixelForPixel) {
+  // A picture with a soft edge, kept in a colour-only framebuffer of the window's size.
+  DrawRectangle(0, 0, width / 2, height / 4, RED);
+  DrawRectangleGradientH(0, height / 2, width, height / 2, Color{0, 0, 255, 255},
+                         Color{255, 255, 255, 90});
+  const gfxtest::Picture drawn = gfxtest::windowPicture();
+  const unsigned int fbo = rlLoadFramebuffer();
+  const unsigned int tex =
+      rlLoadTexture(nullptr, width, height, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+  rlFramebufferAttach(fbo, tex, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+  ASSERT_TRUE(rlFramebufferComplete(fbo));
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, 0);
+  rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, fbo);
+  rlBlitFramebuffer(0, 0, width, height, 0, 0, width, height, RL_COLOR_BUFFER_BIT);
+  rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, 0);
+
+  // Something else in the window; then the kept picture back over it, with no blending.
+  ClearBackground(GREEN);
+  DrawRectangle(10, 10, 50, 50, Color{0, 0, 0, 128});
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, fbo);
+  rlBlitFramebuffer(0, 0, width, height, 0, 0, width, height, RL_COLOR_BUFFER_BIT);
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, 0);
+  const gfxtest::Picture back = gfxtest::windowPicture();
+  ASSERT_EQ(back.pixels.size(), drawn.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); i++) {
+    const Color a = drawn.pixels[i], b = back.pixels[i];
+    if (a.r != b.r || a.g != b.g || a.b != b.b) differing++;
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_COLOR_NEAR(windowPixel(5, 5), RED);  // upright: the red is still at the top
+
+  // Drawing goes on into the window.
+  DrawRectangle(200, 10, 20, 20, WHITE);
+  EXPECT_COLOR_NEAR(windowPixel(210, 20), WHITE);
+  rlUnloadFramebuffer(fbo);
+  rlUnloadTexture(tex);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

@@ -1,6 +1,8 @@
 #include "textview/text_view.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "render/frame.h"
@@ -11,6 +13,8 @@ namespace vorn::native {
 
 RenderTexture2D textRT{};
 RenderTexture2D bloomRT{};
+RenderTexture2D caseRT{};
+RenderTexture2D monitorRT{};
 Shader crtSh{};
 int crtResLoc = -1;
 Shader caseSh{};
@@ -41,6 +45,16 @@ struct glowCopy {
 };
 constexpr glowCopy innerBloom[] = {{1.004f, 40}, {1.01f, 18}};
 constexpr glowCopy outerGlow[] = {{1.035f, 26}, {1.08f, 12}};
+
+// The tube's rounded corners, as a share of the shorter side of the screen rectangle (the
+// CRT shader's mask).
+constexpr float tubeCornerShare = 0.045f;
+// The CRT shader's barrel warp: the bulge, and how far the picture is drawn in after it.
+constexpr double barrelBulge = 0.12;
+constexpr double barrelDrawIn = 0.955;
+// How far a row's glyphs may reach past its line, as a share of the line height: the player's
+// "@" is 1.35 times the glyph size and drawn bold up to 1.22 times more.
+constexpr float glyphReach = 0.6f;
 
 constexpr Color scanlineColor{0, 0, 0, 48};
 constexpr Color vignetteColor{0, 0, 0, 55};
@@ -157,16 +171,18 @@ Color lerpColor(float t, int r0, int g0, int b0, int r1, int g1, int b1) {
                static_cast<unsigned char>(b0 + (b1 - b0) * t), 255};
 }
 
-// (Re)creates both targets at the screen rectangle's whole-pixel size. A fresh target's
-// contents are undefined and the bloom target is never cleared by a frame (its copies blend
-// with what it held), so it starts out transparent black.
-void ensureTargets(int w, int h) {
-  if (textRT.texture.id != 0 && textRT.texture.width == w && textRT.texture.height == h) return;
+// (Re)creates both targets at the screen rectangle's whole-pixel size; true when it did. A
+// fresh target's contents are undefined and the bloom target is never cleared by a frame (its
+// copies blend with what it held), so it starts out transparent black.
+bool ensureTargets(int w, int h) {
+  if (textRT.texture.id != 0 && textRT.texture.width == w && textRT.texture.height == h) {
+    return false;
+  }
   if (textRT.texture.id != 0) UnloadRenderTexture(textRT);
   if (bloomRT.texture.id != 0) UnloadRenderTexture(bloomRT);
   textRT = RenderTexture2D{};
   bloomRT = RenderTexture2D{};
-  if (w < 1 || h < 1) return;
+  if (w < 1 || h < 1) return true;
   textRT = LoadRenderTexture(w, h);
   bloomRT = LoadRenderTexture(w, h);
   SetTextureFilter(textRT.texture, TEXTURE_FILTER_BILINEAR);
@@ -176,6 +192,218 @@ void ensureTargets(int w, int h) {
     ClearBackground(BLANK);
     EndTextureMode();
   }
+  return true;
+}
+
+// What the kept pictures were drawn for: the window's size in screen units and in
+// framebuffer pixels, and the font of the badge.
+struct windowKey {
+  int sw = 0, sh = 0, fbW = 0, fbH = 0;
+  unsigned int font = 0;
+  bool operator==(const windowKey&) const = default;
+};
+windowKey keptKey;
+bool caseKept = false;
+// The frame text on the tube and its cells; frames since each of its rows last changed, up to
+// textSettleFrames (a row is drawn anew until then); and whether monitorRT holds the last
+// frame drawn.
+std::string shownText;
+ansiGrid shownGrid;
+std::vector<int> rowAge;
+bool monitorKept = false;
+// Frames since the text target was last drawn whole, up to textSettleFrames: until then the
+// margins around the text settle too.
+int wholeAge = 0;
+
+bool settled() {
+  return wholeAge >= textSettleFrames &&
+         std::all_of(rowAge.begin(), rowAge.end(), [](int a) { return a >= textSettleFrames; });
+}
+
+// The number of columns (the longest line) and rows of a grid, which set its layout.
+std::pair<size_t, size_t> shapeOf(const ansiGrid& grid) {
+  size_t cols = 0;
+  for (const auto& line : grid) cols = std::max(cols, line.size());
+  return {cols, grid.size()};
+}
+
+bool sameCells(const std::vector<ansiCell>& a, const std::vector<ansiCell>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ansiCell& x, const ansiCell& y) {
+    return x.ch == y.ch && x.col.r == y.col.r && x.col.g == y.col.g && x.col.b == y.col.b &&
+           x.col.a == y.col.a;
+  });
+}
+
+void unloadPicture(RenderTexture2D& rt) {
+  if (rt.id != 0) rlUnloadFramebuffer(rt.id);
+  if (rt.texture.id != 0) rlUnloadTexture(rt.texture.id);
+  rt = RenderTexture2D{};
+}
+
+// A colour-only framebuffer of w by h pixels for keeping a picture of the window; empty when
+// one cannot be made.
+RenderTexture2D loadPicture(int w, int h) {
+  RenderTexture2D rt{};
+  rt.id = rlLoadFramebuffer();
+  rt.texture = Texture2D{rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), w, h,
+                         1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+  if (rt.id != 0 && rt.texture.id != 0) {
+    rlFramebufferAttach(rt.id, rt.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0,
+                        RL_ATTACHMENT_TEXTURE2D, 0);
+  }
+  if (rt.id == 0 || rt.texture.id == 0 || !rlFramebufferComplete(rt.id)) unloadPicture(rt);
+  return rt;
+}
+
+// Copies the whole window into a kept picture, or a kept picture over the whole window, pixel
+// for pixel; drawing then goes on into the window.
+void keepWindow(const RenderTexture2D& rt) {
+  const int w = rt.texture.width, h = rt.texture.height;
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, 0);
+  rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, rt.id);
+  rlBlitFramebuffer(0, 0, w, h, 0, 0, w, h, RL_COLOR_BUFFER_BIT);
+  rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, 0);
+}
+
+// A rectangle of the window in screen units.
+struct windowRect {
+  int x, y, w, h;
+};
+
+// Copies the part r of a kept picture of the window back into the window (the whole window
+// when r is empty).
+void showKept(const RenderTexture2D& rt, windowRect r = {}) {
+  int x0 = 0, y0 = 0, x1 = rt.texture.width, y1 = rt.texture.height;
+  if (r.w > 0 && r.h > 0) {
+    // Screen units to framebuffer pixels, counted from the bottom, as a scissor rounds them.
+    const float sx = float(rt.texture.width) / float(GetScreenWidth());
+    const float sy = float(rt.texture.height) / float(GetScreenHeight());
+    x0 = int(std::lround(float(r.x) * sx));
+    x1 = x0 + int(std::lround(float(r.w) * sx));
+    y0 = rt.texture.height - int(std::lround(float(r.y + r.h) * sy));
+    y1 = y0 + int(std::lround(float(r.h) * sy));
+  }
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, rt.id);
+  rlBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, RL_COLOR_BUFFER_BIT);
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, 0);
+}
+
+// The tube's inside: more than its corner radius and two pixels in from its sides, where the
+// tube's mask is 1, so that it covers whatever lies beneath it. Empty in a window too small.
+windowRect tubeInside(Rectangle screen) {
+  const float inset = tubeCornerShare * std::min(screen.width, screen.height) + 2;
+  int x0 = int(std::ceil(screen.x + inset)), y0 = int(std::ceil(screen.y + inset));
+  int x1 = int(std::floor(screen.x + screen.width - inset));
+  int y1 = int(std::floor(screen.y + screen.height - inset));
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The window around the tube's inside, in four strips (some may be empty): all that the case
+// and the glow need drawing on.
+std::array<windowRect, 4> aroundTube(int sw, int sh, windowRect in) {
+  if (in.w <= 0 || in.h <= 0) return {windowRect{0, 0, sw, sh}, {}, {}, {}};
+  const int x1 = in.x + in.w, y1 = in.y + in.h;
+  return {windowRect{0, 0, sw, in.y}, windowRect{0, y1, sw, sh - y1},
+          windowRect{0, in.y, in.x, in.h}, windowRect{x1, in.y, sw - x1, in.h}};
+}
+
+// A span of rows [from, to) of a picture, in its drawing units from the top.
+struct rowSpan {
+  float from, to;
+};
+
+// The spans sorted and those that touch or overlap merged.
+std::vector<rowSpan> merged(std::vector<rowSpan> spans) {
+  std::sort(spans.begin(), spans.end(), [](rowSpan a, rowSpan b) { return a.from < b.from; });
+  std::vector<rowSpan> out;
+  for (rowSpan r : spans) {
+    if (!out.empty() && r.from <= out.back().to) {
+      out.back().to = std::max(out.back().to, r.to);
+    } else {
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+// Where the rows [from, to) of the text target show in the bloom target, through its copies
+// of the text target (each drawn scaled about the centre, and flipped: the text target's top
+// lies in its highest texel rows), with two rows to spare for the filtering.
+rowSpan bloomRowsOf(rowSpan text, float h, float texH) {
+  rowSpan out{texH, 0};
+  auto add = [&](float scale) {
+    const float top = -(h * scale - h) / 2;
+    for (float y : {text.from, text.to}) {
+      const float b = top + (texH - y) * h * scale / texH;
+      out.from = std::min(out.from, b);
+      out.to = std::max(out.to, b);
+    }
+  };
+  add(1);
+  for (glowCopy g : innerBloom) add(g.scale);
+  return {out.from - 2, out.to + 2};
+}
+
+// The tube's barrel warp along its height: where the tube coordinate (cx, cy), each from -0.5
+// to 0.5 about the middle, samples the picture, as a share of its height.
+double warpedY(double cx, double cy) {
+  return 0.5 + (cy + cy * (cx * cx + cy * cy) * barrelBulge) * barrelDrawIn;
+}
+
+// The first tube coordinate cy in [-0.5, 0.5] where f(cy) >= v, for an f that rises with cy;
+// or the last where f(cy) <= v.
+template <typename F>
+double firstAtLeast(F f, double v) {
+  double lo = -0.5, hi = 0.5;
+  if (f(lo) >= v) return lo;
+  if (f(hi) < v) return hi;
+  for (int i = 0; i < 48; i++) {
+    const double mid = (lo + hi) / 2;
+    (f(mid) >= v ? hi : lo) = mid;
+  }
+  return hi;
+}
+template <typename F>
+double lastAtMost(F f, double v) {
+  double lo = -0.5, hi = 0.5;
+  if (f(hi) <= v) return hi;
+  if (f(lo) > v) return lo;
+  for (int i = 0; i < 48; i++) {
+    const double mid = (lo + hi) / 2;
+    (f(mid) <= v ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+// The window rows of the tube that sample the rows [from, to) of the bloom target through the
+// warp (from the top of the tube at screen.y), with two rows to spare. At a given height the
+// warp magnifies least in the middle column and most at the sides, and both rise with the
+// height, so the rows lie between where those two first reach the span and last leave it.
+rowSpan tubeRowsOf(rowSpan bloom, Rectangle screen, float texH) {
+  // Bloom rows from the top are texel rows from the bottom; a texel more for the filtering.
+  const double v0 = (texH - bloom.to - 1) / texH, v1 = (texH - bloom.from + 1) / texH;
+  auto middle = [](double cy) { return warpedY(0, cy); };
+  auto side = [](double cy) { return warpedY(0.5, cy); };
+  const double lo = std::min(firstAtLeast(middle, v0), firstAtLeast(side, v0));
+  const double hi = std::max(lastAtMost(middle, v1), lastAtMost(side, v1));
+  return {screen.y + float(lo + 0.5) * screen.height - 2,
+          screen.y + float(hi + 0.5) * screen.height + 2};
+}
+
+// Makes the kept pictures for the window as it is now, when it is not the window they were
+// made for; true when it did (nothing is kept in them yet).
+bool ensurePictures(const windowKey& key) {
+  if (key == keptKey && caseRT.id != 0 && monitorRT.id != 0) return false;
+  unloadPicture(caseRT);
+  unloadPicture(monitorRT);
+  keptKey = key;
+  caseKept = false;
+  if (key.fbW > 0 && key.fbH > 0) {
+    caseRT = loadPicture(key.fbW, key.fbH);
+    monitorRT = loadPicture(key.fbW, key.fbH);
+  }
+  return true;
 }
 
 Shader loadCaseShader() {
@@ -323,13 +551,15 @@ void drawGlyphCentered(char32_t ch, float x, float y, float cellW, float cellH, 
 }
 
 void drawTextGrid(const ansiGrid& grid, float w, float h) {
-  size_t cols = 0;
-  for (const auto& line : grid) cols = std::max(cols, line.size());
-  size_t rows = grid.size();
+  drawTextRows(grid, w, h, 0, grid.size());
+}
+
+void drawTextRows(const ansiGrid& grid, float w, float h, size_t firstRow, size_t endRow) {
+  const auto [cols, rows] = shapeOf(grid);
   if (cols == 0 || rows == 0) return;
   textGridLayout l = gridLayout(int(cols), int(rows), w, h);
   if (l.fontSize <= 0) return;  // a window too small to hold the text
-  for (size_t r = 0; r < rows; r++) {
+  for (size_t r = firstRow; r < std::min(endRow, rows); r++) {
     for (size_t c = 0; c < grid[r].size(); c++) {
       const ansiCell& cell = grid[r][c];
       if (cell.ch == U' ') continue;
@@ -429,50 +659,165 @@ Shader crtShader() {
   return crtSh;
 }
 
-void drawTextMode(const game::GameState& gs) {
+void drawTextMode(const game::GameState& gs) { drawTextFrame(render::Render(gs)); }
+
+void drawTextFrame(std::string_view frame) {
   int sw = GetScreenWidth();
   int sh = GetScreenHeight();
   Rectangle screen = monitorScreenRect(float(sw), float(sh));
   float w = screen.width;
   float h = screen.height;
-  ensureTargets(static_cast<int>(w), static_cast<int>(h));
+  bool fresh = ensureTargets(static_cast<int>(w), static_cast<int>(h));
   if (textRT.texture.id == 0 || bloomRT.texture.id == 0) {
     // Too small a window for a tube: the case alone.
     drawMonitorBezel(sw, sh, screen);
     return;
   }
+  fresh = ensurePictures({sw, sh, GetRenderWidth(), GetRenderHeight(), uiFont.texture.id}) || fresh;
+  const bool keeping = caseRT.id != 0 && monitorRT.id != 0;
+  if (fresh || !keeping) monitorKept = false;
+  if (monitorKept && frame == shownText && settled()) {
+    showKept(monitorRT);
+    return;
+  }
 
-  ansiGrid grid = parseANSI(render::Render(gs));
+  // Which rows changed since the last frame; all of them when the layout may have.
+  if (frame != shownText) {
+    ansiGrid grid = parseANSI(frame);
+    const bool sameShape = shapeOf(grid) == shapeOf(shownGrid);
+    rowAge.resize(grid.size(), 0);
+    for (size_t r = 0; r < grid.size(); r++) {
+      const bool changed = !monitorKept || !sameShape || !sameCells(grid[r], shownGrid[r]);
+      rowAge[r] = changed ? 0 : std::min(rowAge[r] + 1, textSettleFrames);
+    }
+    shownText = frame;
+    shownGrid = std::move(grid);
+  } else {
+    for (int& a : rowAge) a = monitorKept ? std::min(a + 1, textSettleFrames) : 0;
+  }
+  const bool whole = !monitorKept;
+  wholeAge = whole ? 0 : std::min(wholeAge + 1, textSettleFrames);
+  const bool wholeBloom = wholeAge < textSettleFrames;
+
+  // The case does not change while the window keeps its size; the tube covers its inside.
+  const windowRect inside = tubeInside(screen);
+  const std::array<windowRect, 4> around = aroundTube(sw, sh, inside);
+  if (keeping && caseKept) {
+    for (const windowRect& r : around) {
+      if (r.w > 0 && r.h > 0) showKept(caseRT, r);
+    }
+  } else {
+    drawMonitorBezel(sw, sh, screen);
+    if (keeping) keepWindow(caseRT);
+    caseKept = keeping;
+  }
+
+  // The rows of the text target drawn anew (those that changed) and those whose glow is
+  // still settling, each with the reach of its glyphs.
+  const auto [cols, rows] = shapeOf(shownGrid);
+  const textGridLayout l = gridLayout(int(cols), int(rows), w, h);
+  const float texH = float(textRT.texture.height);
+  std::vector<rowSpan> changedRows, settlingRows;
+  for (size_t r = 0; r < rowAge.size() && !whole; r++) {
+    if (rowAge[r] >= textSettleFrames) continue;
+    const rowSpan span{l.top + (float(r) - glyphReach) * l.lineH,
+                       l.top + (float(r) + 1 + glyphReach) * l.lineH};
+    settlingRows.push_back(span);
+    if (rowAge[r] == 0) changedRows.push_back(span);
+  }
+  auto scissorRows = [](rowSpan r, float x, float width, float limit) {
+    const int y0 = std::max(0, int(std::floor(r.from)));
+    const int y1 = std::min(int(std::ceil(limit)), int(std::ceil(r.to)));
+    BeginScissorMode(int(x), y0, int(width), std::max(0, y1 - y0));
+  };
 
   BeginTextureMode(textRT);
-  ClearBackground(tubeClear);
-  drawTextGrid(grid, w, h);
-  drawCRT(w, h);
+  if (whole) {
+    ClearBackground(tubeClear);
+    drawTextGrid(shownGrid, w, h);
+    drawCRT(w, h);
+  }
+  for (rowSpan span : merged(changedRows)) {
+    scissorRows(span, 0, w, texH);
+    ClearBackground(tubeClear);
+    // The rows whose glyphs reach into the span, in the order a whole frame draws them.
+    const float first = std::floor((span.from - l.top) / l.lineH - 1 - glyphReach);
+    const float end = std::ceil((span.to - l.top) / l.lineH + glyphReach) + 1;
+    drawTextRows(shownGrid, w, h, size_t(std::max(0.0f, first)), size_t(std::max(0.0f, end)));
+    drawCRT(w, h);
+    EndScissorMode();
+  }
   EndTextureMode();
 
   // Each copy out of a target flips it; this one and the copy onto the window cancel out.
+  auto bloom = [&] {
+    drawScaledCopy(textRT, 0, 0, w, h, 1, WHITE);
+    BeginBlendMode(BLEND_ADDITIVE);
+    for (glowCopy g : innerBloom) drawScaledCopy(textRT, 0, 0, w, h, g.scale, withAlpha(g.alpha));
+    EndBlendMode();
+  };
+  std::vector<rowSpan> bloomRows;
+  if (!wholeBloom) {
+    for (rowSpan span : merged(settlingRows)) bloomRows.push_back(bloomRowsOf(span, h, texH));
+  }
+  bloomRows = merged(bloomRows);
   BeginTextureMode(bloomRT);
-  drawScaledCopy(textRT, 0, 0, w, h, 1, WHITE);
-  BeginBlendMode(BLEND_ADDITIVE);
-  for (glowCopy g : innerBloom) drawScaledCopy(textRT, 0, 0, w, h, g.scale, withAlpha(g.alpha));
-  EndBlendMode();
+  if (wholeBloom) bloom();
+  for (rowSpan span : bloomRows) {
+    scissorRows(span, 0, w, texH);
+    bloom();
+    EndScissorMode();
+  }
   EndTextureMode();
 
-  drawMonitorBezel(sw, sh, screen);
-
-  // The glow spills past the tube onto the bezel.
+  // The glow spills past the tube onto the bezel; on the tube's inside it would be covered.
   BeginBlendMode(BLEND_ADDITIVE);
-  for (glowCopy g : outerGlow) {
-    drawScaledCopy(bloomRT, screen.x, screen.y, w, h, g.scale, withAlpha(g.alpha));
+  for (const windowRect& r : around) {
+    if (r.w <= 0 || r.h <= 0) continue;
+    BeginScissorMode(r.x, r.y, r.w, r.h);
+    for (glowCopy g : outerGlow) {
+      drawScaledCopy(bloomRT, screen.x, screen.y, w, h, g.scale, withAlpha(g.alpha));
+    }
+    EndScissorMode();
   }
   EndBlendMode();
 
+  // The tube: whole, or around its inside and across the rows that show the settling glow,
+  // over the last frame's inside.
   Shader crt = crtShader();
   float res[2] = {w, h};
   SetShaderValue(crt, crtResLoc, res, SHADER_UNIFORM_VEC2);
-  if (crt.id != 0) BeginShaderMode(crt);
-  drawScaledCopy(bloomRT, screen.x, screen.y, w, h, 1, WHITE);
-  if (crt.id != 0) EndShaderMode();
+  auto tube = [&] {
+    if (crt.id != 0) BeginShaderMode(crt);
+    drawScaledCopy(bloomRT, screen.x, screen.y, w, h, 1, WHITE);
+    if (crt.id != 0) EndShaderMode();
+  };
+  if (wholeBloom) {
+    tube();
+  } else {
+    showKept(monitorRT, inside);
+    for (const windowRect& r : around) {
+      if (r.w <= 0 || r.h <= 0) continue;
+      BeginScissorMode(r.x, r.y, r.w, r.h);
+      tube();
+      EndScissorMode();
+    }
+    std::vector<rowSpan> tubeRows;
+    for (rowSpan span : bloomRows) tubeRows.push_back(tubeRowsOf(span, screen, texH));
+    for (rowSpan span : merged(tubeRows)) {
+      const rowSpan in{std::max(span.from, float(inside.y)),
+                       std::min(span.to, float(inside.y + inside.h))};
+      if (in.to <= in.from) continue;
+      scissorRows(in, float(inside.x), float(inside.w), float(sh));
+      tube();
+      EndScissorMode();
+    }
+  }
+
+  if (keeping) {
+    keepWindow(monitorRT);
+    monitorKept = true;
+  }
 }
 
 void releaseTextView() {
@@ -480,6 +825,15 @@ void releaseTextView() {
   if (bloomRT.texture.id != 0) UnloadRenderTexture(bloomRT);
   textRT = RenderTexture2D{};
   bloomRT = RenderTexture2D{};
+  unloadPicture(caseRT);
+  unloadPicture(monitorRT);
+  keptKey = windowKey{};
+  caseKept = false;
+  shownText.clear();
+  shownGrid.clear();
+  rowAge.clear();
+  monitorKept = false;
+  wholeAge = 0;
   if (crtSh.id != 0) UnloadShader(crtSh);
   if (caseSh.id != 0) UnloadShader(caseSh);
   crtSh = Shader{};

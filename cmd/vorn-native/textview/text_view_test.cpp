@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/log.h"
 #include "game/state.h"
 #include "gfx_testing.h"
 #include "render/frame.h"
@@ -289,6 +290,12 @@ Color caseAt(int y, int sh) {
 
 bool lit(Color c) { return c.r > 120 || c.g > 120 || c.b > 120; }
 
+// Red, green and blue within the tolerance; the window's alpha is not compared.
+bool rgbNear(Color got, Color want, int tolerance = 3) {
+  want.a = got.a;
+  return gfxtest::near(got, want, tolerance);
+}
+
 TEST_F(TextViewGL, DrawsTheCaseAroundAGlowingTubeWithoutErrors) {
   game::GameState gs = game::NewGameStateFromSeed(11);
   drawFrame(gs);
@@ -336,6 +343,33 @@ TEST_F(TextViewGL, DrawsTheCaseAroundAGlowingTubeWithoutErrors) {
   Box player = pixelsWhere(x0, y0, x1, y1, [](Color c) { return c.r > 180 && c.g > 180 && c.b < 150; });
   EXPECT_GT(player.count, 10);
   EndDrawing();
+}
+
+TEST_F(TextViewGL, TheCaseShowsInTheTubesCornersOnFramesThatKeepIt) {
+  // The first frame draws the case whole; later frames copy the kept case around the tube's
+  // inside only. In the tube's rounded corners the case and its recess show through, on
+  // every frame, whatever the text.
+  game::GameState gs = game::NewGameStateFromSeed(11);
+  Rectangle screen = monitorScreenRect(1100, 760);
+  const int x0 = int(screen.x), y0 = int(screen.y);
+  const int x1 = int(screen.x + screen.width) - 1, y1 = int(screen.y + screen.height) - 1;
+  const std::pair<int, int> corners[] = {{x0 + 1, y0 + 1}, {x1 - 1, y0 + 1}, {x0 + 1, y1 - 1},
+                                         {x1 - 1, y1 - 1}, {x0 + 4, y0 + 2}, {x1 - 2, y1 - 4}};
+  drawFrame(gs);
+  std::vector<Color> first;
+  for (auto [x, y] : corners) first.push_back(gfxtest::windowPixel(x, y));
+  EndDrawing();
+  for (int frame = 1; frame < 4; frame++) {
+    game::Log(gs, "Frame " + std::to_string(frame) + " of a changing text.");
+    drawFrame(gs);
+    for (size_t i = 0; i < first.size(); i++) {
+      SCOPED_TRACE(std::to_string(frame) + ": " + std::to_string(corners[i].first) + "," +
+                   std::to_string(corners[i].second));
+      Color got = gfxtest::windowPixel(corners[i].first, corners[i].second);
+      EXPECT_TRUE(rgbNear(got, first[i], 2)) << colours(got) << " vs " << colours(first[i]);
+    }
+    EndDrawing();
+  }
 }
 
 TEST_F(TextViewGL, ANewWindowSizeRecreatesBothTargets) {
@@ -394,9 +428,15 @@ TEST_F(TextViewGL, ReleaseFreesWhatExistsAndIsSafeWhenNothingWasShown) {
   drawFrame(gs);
   EndDrawing();
   ASSERT_NE(textRT.texture.id, 0u);
+  ASSERT_NE(caseRT.id, 0u);
+  ASSERT_NE(monitorRT.id, 0u);
   releaseTextView();
   EXPECT_EQ(textRT.texture.id, 0u);
   EXPECT_EQ(bloomRT.texture.id, 0u);
+  EXPECT_EQ(caseRT.id, 0u);
+  EXPECT_EQ(caseRT.texture.id, 0u);
+  EXPECT_EQ(monitorRT.id, 0u);
+  EXPECT_EQ(monitorRT.texture.id, 0u);
   EXPECT_EQ(crtSh.id, 0u);
   EXPECT_EQ(caseSh.id, 0u);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -406,12 +446,6 @@ TEST_F(TextViewGL, ReleaseFreesWhatExistsAndIsSafeWhenNothingWasShown) {
   EXPECT_NE(textRT.texture.id, 0u);
   EXPECT_NE(crtSh.id, 0u);
   EndDrawing();
-}
-
-// Red, green and blue within the tolerance; the window's alpha is not compared.
-bool rgbNear(Color got, Color want, int tolerance = 3) {
-  want.a = got.a;
-  return gfxtest::near(got, want, tolerance);
 }
 
 // The tube shader on a picture of its own: `texels` (w by h, row 0 at the top) drawn through

@@ -319,6 +319,13 @@ enum FramebufferAttachTextureType {
   RL_ATTACHMENT_TEXTURE2D = 100,
 };
 
+// Framebuffer binding points (rlBindFramebuffer) and the layer a blit copies.
+enum FramebufferTarget {
+  RL_READ_FRAMEBUFFER = 0x8CA8,
+  RL_DRAW_FRAMEBUFFER = 0x8CA9,
+};
+inline constexpr int RL_COLOR_BUFFER_BIT = 0x4000;
+
 enum TextureFilter {
   TEXTURE_FILTER_POINT = 0,
   TEXTURE_FILTER_BILINEAR = 1,
@@ -509,6 +516,15 @@ void rlEnableFramebuffer(unsigned int id);
 void rlDisableFramebuffer();
 // The bound framebuffer's fragment outputs 0..count-1 go to its colour layers 0..count-1.
 void rlActiveDrawBuffers(int count);
+// Binds framebuffer id (0: the window) for reading or for drawing (FramebufferTarget) alone.
+// Drawing goes to the draw binding until the next binding of either kind.
+void rlBindFramebuffer(unsigned int target, unsigned int id);
+// Copies the rectangle from (srcX, srcY) to (srcX1, srcY1) of the framebuffer bound for
+// reading to the rectangle from (dstX, dstY) to (dstX1, dstY1) of the one bound for drawing,
+// in framebuffer pixels from the bottom-left, nearest texel: the layers of bufferMask
+// (RL_COLOR_BUFFER_BIT), with no blending. (raylib names the corners width and height.)
+void rlBlitFramebuffer(int srcX, int srcY, int srcX1, int srcY1, int dstX, int dstY, int dstX1,
+                       int dstY1, int bufferMask);
 
 // ---------------------------------------------------------------------------
 // 3D camera and matrices

@@ -28,6 +28,11 @@ inline constexpr Color ansiDefaultColor{200, 200, 200, 255};
 // Both targets have the whole-pixel size of the monitor's screen rectangle.
 extern RenderTexture2D textRT;   // the text grid with scanlines and vignette
 extern RenderTexture2D bloomRT;  // the text plus its inner bloom
+// The window's picture kept between frames, at its framebuffer size (colour only): the case
+// alone, kept while the window keeps its size, and the whole monitor, kept once the picture of
+// the current frame text has settled (see drawTextFrame).
+extern RenderTexture2D caseRT;
+extern RenderTexture2D monitorRT;
 extern Shader crtSh;             // the tube: mask, barrel warp, glass, glare
 extern int crtResLoc;
 extern Shader caseSh;  // the window's corners outside the rounded case
@@ -65,6 +70,8 @@ textGridLayout gridLayout(int cols, int rows, float w, float h);
 
 // The drawing steps of one frame.
 void drawTextGrid(const ansiGrid& grid, float w, float h);
+// The rows [firstRow, endRow) of the grid alone, where drawTextGrid draws them.
+void drawTextRows(const ansiGrid& grid, float w, float h, size_t firstRow, size_t endRow);
 void drawGlyphCentered(char32_t ch, float x, float y, float cellW, float cellH, float size,
                        Color colour, bool bold);
 void drawCRT(float w, float h);
@@ -74,8 +81,19 @@ void drawCaseCornerCover(int sw, int sh, float radius);
 // The CRT shader, compiled on first use.
 Shader crtShader();
 
-// Draws the whole monitor with the current frame of gs. Needs an open drawing pass.
+// Draws the whole monitor with the current frame of gs. Needs an open drawing pass on the
+// window.
 void drawTextMode(const game::GameState& gs);
+// The same with the frame text as the frame writer composes it.
+//
+// The bloom target is drawn over what it held, where the text target is not quite opaque, so
+// the picture of a changed row of text settles over several frames (at most
+// `textSettleFrames`). The case is kept while the window keeps its size, and the last frame
+// of the monitor is kept: a frame draws anew only the rows of the text that changed, the glow
+// of the rows still settling, and what the tube shows of them; once every row has settled,
+// the kept monitor is shown as it is until the text or the window's size changes.
+void drawTextFrame(std::string_view frame);
+inline constexpr int textSettleFrames = 20;
 
 // Releases the targets and shaders that exist; run once at shutdown, before the window closes.
 void releaseTextView();
