@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "embed/modelsRoundTrip_store.h"
+#include "record_round_trip.h"
 #include "tempdir.h"
 
 namespace vorn::models {
@@ -29,7 +30,7 @@ Part onePart(const std::string& partJson) {
 
 // The JSON text of one part as the writer lays it out at the top level.
 std::string encodePart(const Part& p) {
-  codec::Result<std::string> text = codec::WriteJson(ToJson(p), codec::JsonCompact);
+  codec::Result<std::string> text = codec::WriteJson(codec::ToJson(p), codec::JsonCompact);
   EXPECT_TRUE(text.Ok());
   return text.ValueOr("");
 }
@@ -104,6 +105,42 @@ TEST(ModelFileRoundTrip, FixturesReadAsTheirRecords) {
   ASSERT_TRUE(empty.Ok()) << empty.Message();
   EXPECT_TRUE(empty->Model.Parts.empty());
   EXPECT_FALSE(empty->Model.Rot.has_value());
+}
+
+// Every member of the file's records, holding something, is written and read back.
+TEST(ModelFileRoundTrip, EveryMemberComesBack) {
+  Part inner;
+  inner.Shape = "box";
+  Part full;
+  full.Shape = "sphere";
+  full.Dims = {0.25, 2};
+  full.Color = "#abcdef";
+  full.Rough = 0.5;
+  full.Metal = 0.25;
+  full.Emissive = "#ff0000";
+  full.EmissiveInt = 2.5;
+  full.Unlit = full.Wood = full.Double = true;
+  full.Opacity = 0.5;
+  full.Seg = 12;
+  full.SphereArc = {0, 1, 2, 3};
+  full.Pos = {0.1, 0.2, 0.3};
+  full.Rot = Vec3{1, 2, 3};
+  full.Scale = Vec3{1, 1, 2};
+  full.Role = "glow";
+  full.Child = Model{{inner}, Vec3{0, 1, 0}};
+  const Model model{{full, inner}, Vec3{0, 0.5, 0}};
+  {
+    SCOPED_TRACE("Part");
+    codec::testing::expectRoundTrip(full);
+  }
+  {
+    SCOPED_TRACE("Model");
+    codec::testing::expectRoundTrip(model);
+  }
+  {
+    SCOPED_TRACE("modelFileEntry");
+    codec::testing::expectRoundTrip(modelFileEntry{"&", model});
+  }
 }
 
 TEST(ModelFileReading, FollowsTheReadingRules) {

@@ -98,6 +98,9 @@ TEST_F(SettingsFile, SavesTheThreeKeysInOrderAndReadsThemBack) {
   EXPECT_EQ(readFile(path), "{\n  \"musicVolume\": 35,\n  \"sfxVolume\": 0,\n  \"fov\": 125\n}\n");
   EXPECT_EQ(loadSettings(), s);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  // Every key holding something other than zero comes back.
+  saveSettings(settings{60, 70, 90});
+  EXPECT_EQ(loadSettings(), (settings{60, 70, 90}));
 
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
