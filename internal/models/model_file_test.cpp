@@ -35,6 +35,28 @@ std::string encodePart(const Part& p) {
   return text.ValueOr("");
 }
 
+// A part whose every member holds something, with a bare part as its child.
+Part partWithEveryMember() {
+  Part full;
+  full.Shape = "sphere";
+  full.Dims = {0.25};
+  full.Color = "#abcdef";
+  full.Rough = 0.5;
+  full.Metal = 1;
+  full.Emissive = "#ff0000";
+  full.EmissiveInt = 2.5;
+  full.Unlit = full.Wood = full.Double = true;
+  full.Opacity = 0.5;
+  full.Seg = -1;
+  full.SphereArc = {0, 1, 2, 3};
+  full.Pos = {0.1, 0.2, 0.3};
+  full.Rot = Vec3{1, 2, 3};
+  full.Scale = Vec3{1, 1, 2};
+  full.Role = "glow";
+  full.Child = Model{{Part{}}, Vec3{0, 1, 0}};
+  return full;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -109,25 +131,9 @@ TEST(ModelFileRoundTrip, FixturesReadAsTheirRecords) {
 
 // Every member of the file's records, holding something, is written and read back.
 TEST(ModelFileRoundTrip, EveryMemberComesBack) {
+  const Part full = partWithEveryMember();
   Part inner;
   inner.Shape = "box";
-  Part full;
-  full.Shape = "sphere";
-  full.Dims = {0.25, 2};
-  full.Color = "#abcdef";
-  full.Rough = 0.5;
-  full.Metal = 0.25;
-  full.Emissive = "#ff0000";
-  full.EmissiveInt = 2.5;
-  full.Unlit = full.Wood = full.Double = true;
-  full.Opacity = 0.5;
-  full.Seg = 12;
-  full.SphereArc = {0, 1, 2, 3};
-  full.Pos = {0.1, 0.2, 0.3};
-  full.Rot = Vec3{1, 2, 3};
-  full.Scale = Vec3{1, 1, 2};
-  full.Role = "glow";
-  full.Child = Model{{inner}, Vec3{0, 1, 0}};
   const Model model{{full, inner}, Vec3{0, 0.5, 0}};
   {
     SCOPED_TRACE("Part");
@@ -275,24 +281,7 @@ TEST(ModelFileWriting, LeavesOutOnlyWhatCarriesNothing) {
             R"("pos":[0,0,0],"rot":[0,0,0],"scale":[0,0,0],"child":{"parts":null}})");
 
   // A part with every member set comes out in the fixed member order whatever it holds.
-  Part full;
-  full.Shape = "sphere";
-  full.Dims = {0.25};
-  full.Color = "#abcdef";
-  full.Rough = 0.5;
-  full.Metal = 1;
-  full.Emissive = "#ff0000";
-  full.EmissiveInt = 2.5;
-  full.Unlit = full.Wood = full.Double = true;
-  full.Opacity = 0.5;
-  full.Seg = -1;
-  full.SphereArc = {0, 1, 2, 3};
-  full.Pos = {0.1, 0.2, 0.3};
-  full.Rot = Vec3{1, 2, 3};
-  full.Scale = Vec3{1, 1, 2};
-  full.Role = "glow";
-  full.Child = Model{{bare}, Vec3{0, 1, 0}};
-  EXPECT_EQ(encodePart(full),
+  EXPECT_EQ(encodePart(partWithEveryMember()),
             R"({"shape":"sphere","dims":[0.25],"color":"#abcdef","rough":0.5,"metal":1,)"
             R"("emissive":"#ff0000","emissiveInt":2.5,"unlit":true,"wood":true,"opacity":0.5,)"
             R"("double":true,"seg":-1,"sphereArc":[0,1,2,3],"pos":[0.1,0.2,0.3],"rot":[1,2,3],)"

@@ -23,12 +23,15 @@
 #include "game/movement.h"
 #include "game/save.h"
 #include "game/stairs.h"
+#include "save_edits.h"
 #include "tempdir.h"
 
 namespace vorn::game {
 namespace {
 
 using codec::Json;
+using testing::at;
+using testing::removeMember;
 using testing::TempDir;
 
 constexpr uint64_t fixtureSeed = 0x9E3779B97F4A7C15ULL;  // above 2^53: kept exactly
@@ -103,27 +106,6 @@ std::string loadResult(const std::string& text) {
 }
 
 // ---- damaged copies ---------------------------------------------------------------------
-
-Json& at(Json& root, std::initializer_list<std::variant<const char*, int>> path) {
-  Json* v = &root;
-  for (const auto& step : path) {
-    if (std::holds_alternative<int>(step)) {
-      v = &v->Array().at(static_cast<size_t>(std::get<int>(step)));
-      continue;
-    }
-    Json* next = nullptr;
-    for (codec::JsonMember& m : v->Object()) {
-      if (m.Name == std::get<const char*>(step)) next = &m.Value;
-    }
-    if (next == nullptr) throw std::runtime_error(std::string("no member ") + std::get<const char*>(step));
-    v = next;
-  }
-  return *v;
-}
-
-void removeMember(Json& obj, const char* name) {
-  std::erase_if(obj.Object(), [&](const codec::JsonMember& m) { return m.Name == name; });
-}
 
 using edit = std::function<std::string(const std::string&)>;
 
