@@ -364,13 +364,11 @@ Json ToJson(const std::map<K, T>& v) {
 
 namespace detail {
 
-// Whether a member carries nothing (MemberOmitEmpty): an absent optional, or a value equal to
-// its type's zero. A type without equality always carries something.
+// Whether a member carries nothing (MemberOmitEmpty): it equals its type's zero (an absent
+// optional, false, 0, "", an empty list). A type without equality always carries something.
 template <class T>
 bool carriesNothing(const T& v) {
-  if constexpr (requires { v.has_value(); }) {
-    return !v.has_value();
-  } else if constexpr (std::equality_comparable<T>) {
+  if constexpr (std::equality_comparable<T>) {
     return v == T{};
   } else {
     return false;
