@@ -45,31 +45,56 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
-ReadStatus ReadJson(const Json& v, Record& r) {
-  return ObjectReader(v)
-      .Field("Name", r.Name)
-      .Field("Score", r.Score)
-      .Field("Won", r.Won)
-      .Field("Seed", r.Seed)
-      .Field("Small", r.Small)
-      .Field("What", r.What)
-      .Field("Rough", r.Rough)
-      .Field("P", r.P)
-      .Field("Path", r.Path)
-      .Field("Slots", r.Slots)
-      .Field("Cache", r.Cache)
-      .Field("Seen", r.Seen)
-      .Done();
+// Described once: the one description drives writing and reading.
+template <class A, vorn::codec::RecordOf<Record> R>
+void Describe(A& a, R& r) {
+  a("Name", r.Name);
+  a("Score", r.Score);
+  a("Won", r.Won);
+  a("Seed", r.Seed);
+  a("Small", r.Small);
+  a("What", r.What);
+  a("Rough", r.Rough);
+  a("P", r.P);
+  a("Path", r.Path);
+  a("Slots", r.Slots);
+  a("Cache", r.Cache);
+  a("Seen", r.Seen);
 }
 
-Json ToJson(const Record& r) {
-  using vorn::codec::ToJson;
-  return JsonObject{
-      {"Name", r.Name},         {"Score", r.Score},          {"Won", r.Won},
-      {"Seed", r.Seed},         {"Small", r.Small},          {"What", ToJson(r.What)},
-      {"Rough", ToJson(r.Rough)}, {"P", ToJson(r.P)},        {"Path", ToJson(r.Path)},
-      {"Slots", ToJson(r.Slots)}, {"Cache", ToJson(r.Cache)},  {"Seen", ToJson(r.Seen)},
-  };
+// Members written in each form, and one read by a rule of its own.
+struct Forms {
+  std::vector<int> Always;
+  std::vector<int> NullWhenEmpty;
+  std::vector<int> Omitted;
+  std::optional<double> Maybe;
+  int Count = 0;
+  bool Flag = false;
+  std::string Text;
+  int Even = 0;
+  bool operator==(const Forms&) const = default;
+};
+
+// Only even numbers; an odd one is an error.
+ReadStatus readEven(const Json& v, int& out) {
+  int n = 0;
+  if (ReadStatus st = vorn::codec::ReadJson(v, n)) return st;
+  if (n % 2 != 0) return vorn::codec::ReadError{"", "odd"};
+  out = n;
+  return std::nullopt;
+}
+
+template <class A, vorn::codec::RecordOf<Forms> R>
+void Describe(A& a, R& f) {
+  using vorn::codec::MemberNullWhenEmpty, vorn::codec::MemberOmitEmpty;
+  a("Always", f.Always);
+  a("NullWhenEmpty", f.NullWhenEmpty, MemberNullWhenEmpty);
+  a("Omitted", f.Omitted, MemberOmitEmpty);
+  a("Maybe", f.Maybe, MemberOmitEmpty);
+  a("Count", f.Count, MemberOmitEmpty);
+  a("Flag", f.Flag, MemberOmitEmpty);
+  a("Text", f.Text, MemberOmitEmpty);
+  a("Even", f.Even, readEven);
 }
 
 // A record of 40 bytes that an empty object fills.
@@ -287,6 +312,27 @@ TEST(JsonRead, RecordsMayTakeOnlyAFewTimesTheTextsSize) {
   Json empties = JsonArray(100000, Json(JsonObject{}));
   EXPECT_FALSE(ReadJson(empties, many));
   EXPECT_EQ(many.size(), 100000u);
+}
+
+TEST(JsonRead, DescribedMembersAreWrittenInTheirFormAndReadAlike) {
+  using readtest::Forms;
+  // Empty: [] always, null when asked, and nothing at all for the members that carry nothing.
+  EXPECT_EQ(*EncodeJson(Forms{}, JsonCompact), R"({"Always":[],"NullWhenEmpty":null,"Even":0})");
+  // A present zero is something; every member read back equal.
+  const Forms full{{1}, {2}, {3}, 0.0, 4, true, "t", 6};
+  const std::string text = *EncodeJson(full, JsonCompact);
+  EXPECT_EQ(text, R"({"Always":[1],"NullWhenEmpty":[2],"Omitted":[3],"Maybe":0,"Count":4,)"
+                  R"("Flag":true,"Text":"t","Even":6})");
+  Forms back;
+  ASSERT_TRUE(DecodeJson(text, back).Ok());
+  EXPECT_EQ(back, full);
+
+  // A member's own reading rule: its error names the member, and the others are still read.
+  Forms odd;
+  Status st = DecodeJson(R"({"Even": 3, "Count": 9})", odd);
+  EXPECT_EQ(st.Message(), "Even: odd");
+  EXPECT_EQ(odd.Even, 0);
+  EXPECT_EQ(odd.Count, 9);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "embed/modelsRoundTrip_store.h"
+#include "record_round_trip.h"
 #include "tempdir.h"
 
 namespace vorn::models {
@@ -30,9 +31,31 @@ Part onePart(const std::string& partJson) {
 
 // The JSON text of one part as the writer lays it out at the top level.
 std::string encodePart(const Part& p) {
-  codec::Result<std::string> text = codec::WriteJson(ToJson(p), codec::JsonCompact);
+  codec::Result<std::string> text = codec::WriteJson(codec::ToJson(p), codec::JsonCompact);
   EXPECT_TRUE(text.Ok());
   return text.ValueOr("");
+}
+
+// A part whose every member holds something, with a bare part as its child.
+Part partWithEveryMember() {
+  Part full;
+  full.Shape = "sphere";
+  full.Dims = {0.25};
+  full.Color = "#abcdef";
+  full.Rough = 0.5;
+  full.Metal = 1;
+  full.Emissive = "#ff0000";
+  full.EmissiveInt = 2.5;
+  full.Unlit = full.Wood = full.Double = true;
+  full.Opacity = 0.5;
+  full.Seg = -1;
+  full.SphereArc = {0, 1, 2, 3};
+  full.Pos = {0.1, 0.2, 0.3};
+  full.Rot = Vec3{1, 2, 3};
+  full.Scale = Vec3{1, 1, 2};
+  full.Role = "glow";
+  full.Child = Model{{Part{}}, Vec3{0, 1, 0}};
+  return full;
 }
 
 std::string readFile(const std::string& path) {
@@ -105,6 +128,26 @@ TEST(ModelFileRoundTrip, FixturesReadAsTheirRecords) {
   ASSERT_TRUE(empty.Ok()) << empty.Message();
   EXPECT_TRUE(empty->Model.Parts.empty());
   EXPECT_FALSE(empty->Model.Rot.has_value());
+}
+
+// Every member of the file's records, holding something, is written and read back.
+TEST(ModelFileRoundTrip, EveryMemberComesBack) {
+  const Part full = partWithEveryMember();
+  Part inner;
+  inner.Shape = "box";
+  const Model model{{full, inner}, Vec3{0, 0.5, 0}};
+  {
+    SCOPED_TRACE("Part");
+    codec::testing::expectRoundTrip(full);
+  }
+  {
+    SCOPED_TRACE("Model");
+    codec::testing::expectRoundTrip(model);
+  }
+  {
+    SCOPED_TRACE("modelFileEntry");
+    codec::testing::expectRoundTrip(modelFileEntry{"&", model});
+  }
 }
 
 TEST(ModelFileReading, FollowsTheReadingRules) {
@@ -239,24 +282,7 @@ TEST(ModelFileWriting, LeavesOutOnlyWhatCarriesNothing) {
             R"("pos":[0,0,0],"rot":[0,0,0],"scale":[0,0,0],"child":{"parts":null}})");
 
   // A part with every member set comes out in the fixed member order whatever it holds.
-  Part full;
-  full.Shape = "sphere";
-  full.Dims = {0.25};
-  full.Color = "#abcdef";
-  full.Rough = 0.5;
-  full.Metal = 1;
-  full.Emissive = "#ff0000";
-  full.EmissiveInt = 2.5;
-  full.Unlit = full.Wood = full.Double = true;
-  full.Opacity = 0.5;
-  full.Seg = -1;
-  full.SphereArc = {0, 1, 2, 3};
-  full.Pos = {0.1, 0.2, 0.3};
-  full.Rot = Vec3{1, 2, 3};
-  full.Scale = Vec3{1, 1, 2};
-  full.Role = "glow";
-  full.Child = Model{{bare}, Vec3{0, 1, 0}};
-  EXPECT_EQ(encodePart(full),
+  EXPECT_EQ(encodePart(partWithEveryMember()),
             R"({"shape":"sphere","dims":[0.25],"color":"#abcdef","rough":0.5,"metal":1,)"
             R"("emissive":"#ff0000","emissiveInt":2.5,"unlit":true,"wood":true,"opacity":0.5,)"
             R"("double":true,"seg":-1,"sphereArc":[0,1,2,3],"pos":[0.1,0.2,0.3],"rot":[1,2,3],)"

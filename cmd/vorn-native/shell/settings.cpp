@@ -13,15 +13,15 @@ namespace {
 
 constexpr const char* settingsFileName = "settings.json";
 
-codec::ReadStatus readSettings(const codec::Json& v, settings& s) {
-  return codec::ObjectReader(v)
-      .Field("musicVolume", s.MusicVolume)
-      .Field("sfxVolume", s.SFXVolume)
-      .Field("fov", s.FOV)
-      .Done();
-}
-
 }  // namespace
+
+// The file's members, each with its key, in file order.
+template <class A, codec::RecordOf<settings> P>
+void Describe(A& a, P& s) {
+  a("musicVolume", s.MusicVolume);
+  a("sfxVolume", s.SFXVolume);
+  a("fov", s.FOV);
+}
 
 settings defaultSettings() { return settings{musicVolumeDefault, sfxVolumeDefault, fovDefault}; }
 
@@ -35,10 +35,8 @@ settings loadSettings() { return loadSettings(settingsFile()); }
 settings loadSettings(const std::string& path) {
   codec::Result<std::string> text = game::readWholeFile(path, game::maxSmallFileBytes);
   if (!text) return defaultSettings();
-  codec::Result<codec::Json> doc = codec::ParseJson(*text);
-  if (!doc) return defaultSettings();
   settings s;
-  if (readSettings(*doc, s)) return defaultSettings();
+  if (!codec::DecodeJson(*text, s)) return defaultSettings();
   s.MusicVolume = clampVol(s.MusicVolume);
   s.SFXVolume = clampVol(s.SFXVolume);
   s.FOV = s.FOV == 0 ? fovDefault : clampFOV(s.FOV);
@@ -46,13 +44,8 @@ settings loadSettings(const std::string& path) {
 }
 
 std::string encodeSettings(const settings& s) {
-  const codec::Json doc = codec::JsonObject{
-      {"musicVolume", s.MusicVolume},
-      {"sfxVolume", s.SFXVolume},
-      {"fov", s.FOV},
-  };
   // Integers always encode.
-  return codec::WriteJson(doc, codec::JsonPrettyNewline).ValueOr("");
+  return codec::EncodeJson(s, codec::JsonPrettyNewline).ValueOr("");
 }
 
 void saveSettings(const settings& s) { saveSettings(s, settingsFile()); }

@@ -100,6 +100,9 @@ TEST_F(SettingsFile, SavesTheThreeKeysInOrderAndReadsThemBack) {
   EXPECT_EQ(loadSettings(), s);
   for (const auto& e : std::filesystem::directory_iterator(dataDir()))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  // Every key holding something other than zero comes back.
+  saveSettings(settings{60, 70, 90});
+  EXPECT_EQ(loadSettings(), (settings{60, 70, 90}));
 
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);

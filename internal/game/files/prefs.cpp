@@ -12,14 +12,6 @@ const char* const prefsFileName = ".vorn-prefs.json";
 
 }  // namespace
 
-codec::Json ToJson(const Prefs& p) {
-  return codec::JsonObject{{"autoPickup", codec::ToJson(p.AutoPickup)}};
-}
-
-codec::ReadStatus ReadJson(const codec::Json& v, Prefs& p) {
-  return codec::ObjectReader(v).Field("autoPickup", p.AutoPickup).Done();
-}
-
 codec::Status Prefs::Save(const std::string& path) const {
   codec::Result<std::string> text = codec::EncodeJson(*this, codec::JsonPretty);
   if (!text) return text.AsStatus();

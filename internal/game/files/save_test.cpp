@@ -14,12 +14,15 @@
 #include "game/file_io.h"
 #include "game/fov.h"
 #include "game/levelgen.h"
+#include "save_edits.h"
 #include "tempdir.h"
 
 namespace vorn::game {
 namespace {
 
 using codec::Json;
+using testing::at;
+using testing::removeMember;
 using testing::TempDir;
 
 // A run some way in: a second level below the first, a fuller pack with worn armour and a
@@ -308,31 +311,6 @@ TEST(SaveFile, EveryDepthOfGeneratedLevelsRoundTrips) {
 
 // The document as a JSON tree, for edits that stand for a damaged or hand-edited file.
 Json savedTree(const GameState& gs) { return *codec::ParseJson(*EncodeSave(saveRecord(gs))); }
-
-// The member at a path of names and indices ("LevelCache", "1", "Tiles", 0, 5), which must
-// exist.
-Json& at(Json& root, std::initializer_list<std::variant<const char*, int>> path) {
-  Json* v = &root;
-  for (const auto& step : path) {
-    if (std::holds_alternative<int>(step)) {
-      v = &v->Array().at(static_cast<size_t>(std::get<int>(step)));
-      continue;
-    }
-    Json* next = nullptr;
-    for (codec::JsonMember& m : v->Object()) {
-      if (m.Name == std::get<const char*>(step)) next = &m.Value;
-    }
-    if (next == nullptr)
-      throw std::runtime_error(std::string("no member ") + std::get<const char*>(step));
-    v = next;
-  }
-  return *v;
-}
-
-void removeMember(Json& obj, const std::string& name) {
-  codec::JsonObject& o = obj.Object();
-  std::erase_if(o, [&](const codec::JsonMember& m) { return m.Name == name; });
-}
 
 // The run of the document `good` after `edit`, decoded and restored (or why it was refused).
 codec::Result<GameState> restoreEdited(const std::string& good,

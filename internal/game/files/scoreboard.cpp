@@ -28,21 +28,6 @@ int64_t ScoreFor(const GameState& gs) {
       ScoreParams{DeepestDepth(gs), Kills(gs), gs.Player.Experience, Gold(gs), IsVictory(gs)});
 }
 
-codec::Json ToJson(const ScoreEntry& e) {
-  return codec::JsonObject{
-      {"name", e.Name}, {"score", e.Score}, {"depth", e.Depth}, {"won", e.Won}, {"cause", e.Cause}};
-}
-
-codec::ReadStatus ReadJson(const codec::Json& v, ScoreEntry& e) {
-  return codec::ObjectReader(v)
-      .Field("name", e.Name)
-      .Field("score", e.Score)
-      .Field("depth", e.Depth)
-      .Field("won", e.Won)
-      .Field("cause", e.Cause)
-      .Done();
-}
-
 namespace {
 
 // The board in the file, best first, or why it could not be read.

@@ -208,6 +208,54 @@ TEST(Scoreboard, AnUnreadableBoardIsKeptAside) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fresh.path()), {}), 1);
 }
 
+// A board of several runs as the game writes it, byte for byte (escapes, a victory, a name
+// beyond ASCII), and read back to the same entries; a hand-edited copy with its members in
+// another order and case reads to the same board.
+TEST(Scoreboard, FixtureBoardIsWrittenAndReadExactly) {
+  const std::vector<ScoreEntry> board = {
+      {"Zo\u00eb <&>", 13120, 9, true, "escaped with the orb"},
+      {"Player", 3120, 3, false, "a goblin"},
+      {"", -5, 0, false, "starved\ttwice \"again\""},
+  };
+  const std::string fixture =
+      "[\n"
+      "  {\n"
+      "    \"name\": \"Zo\u00eb \\u003c\\u0026\\u003e\",\n"
+      "    \"score\": 13120,\n"
+      "    \"depth\": 9,\n"
+      "    \"won\": true,\n"
+      "    \"cause\": \"escaped with the orb\"\n"
+      "  },\n"
+      "  {\n"
+      "    \"name\": \"Player\",\n"
+      "    \"score\": 3120,\n"
+      "    \"depth\": 3,\n"
+      "    \"won\": false,\n"
+      "    \"cause\": \"a goblin\"\n"
+      "  },\n"
+      "  {\n"
+      "    \"name\": \"\",\n"
+      "    \"score\": -5,\n"
+      "    \"depth\": 0,\n"
+      "    \"won\": false,\n"
+      "    \"cause\": \"starved\\ttwice \\\"again\\\"\"\n"
+      "  }\n"
+      "]";
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("scores.json");
+  for (const ScoreEntry& e : board) RecordScore(path, e);
+  EXPECT_EQ(*readWholeFile(path, maxSaveBytes), fixture);
+  EXPECT_EQ(LoadScoreboard(path), board);
+
+  ASSERT_TRUE(writeWholeFile(path,
+                             R"([{"CAUSE":"a goblin","won":false,"Depth":3,"score":3120,)"
+                             R"("name":"Player"}])",
+                             0644)
+                  .Ok());
+  EXPECT_EQ(LoadScoreboard(path), std::vector<ScoreEntry>{board[1]});
+}
+
 TEST(Scoreboard, UnwritableBoardStillReportsThePlace) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());

@@ -6,15 +6,18 @@
 // naming the member ("Player.Inventory.Slots[3].Name: expected a string, found a number").
 // After an error the other members are still read, so what could be read stays in the record.
 //
-// A record type takes part by offering, in its own namespace (found by argument-dependent
-// lookup):
+// A record type takes part by describing its members once, in file order, in its own
+// namespace (found by argument-dependent lookup); the one description drives the writer and
+// the reader alike (see RecordWriter and RecordReader below):
 //
-//   codec::ReadStatus ReadJson(const codec::Json& v, Position& p) {
-//     return codec::ObjectReader(v).Field("X", p.X).Field("Y", p.Y).Done();
+//   template <class A, codec::RecordOf<Position> P>
+//   void Describe(A& a, P& p) {
+//     a("X", p.X);
+//     a("Y", p.Y);
 //   }
-//   codec::Json ToJson(const Position& p) { return codec::JsonObject{{"X", p.X}, {"Y", p.Y}}; }
 //
-// Vectors, arrays, optionals, maps and enums of such records then work on their own.
+// Vectors, arrays, optionals, maps and enums of such records then work on their own. A type
+// may instead offer its own `ReadStatus ReadJson(const Json&, T&)` and `Json ToJson(const T&)`.
 #pragma once
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "codec/json.h"
@@ -155,6 +159,71 @@ template <class T, std::size_t N>
 Json ToJson(const std::array<T, N>& v);
 template <class K, class T>
 Json ToJson(const std::map<K, T>& v);
+
+// ----- records described once -----
+
+class RecordReader;
+
+// `P` is the record `T`, as the writer (const) or the reader (not) hands it to Describe.
+template <class P, class T>
+concept RecordOf = std::same_as<std::remove_const_t<P>, T>;
+
+// A record with a description: `Describe(archive, record)` found for it.
+template <class T>
+concept DescribedRecord = requires(RecordReader& r, T& t) { Describe(r, t); };
+
+// How a member is written (reading is the same for all: see ObjectReader::Field).
+enum MemberForm {
+  MemberAlways,         // written whatever it holds; an absent optional as null
+  MemberNullWhenEmpty,  // as MemberAlways, but an empty list as null instead of []
+  MemberOmitEmpty,      // left out when it carries nothing: absent, false, 0, "" or empty list
+};
+
+// A described record is written as an object of its members in the order of its description,
+// and read member by member by the rules above.
+template <DescribedRecord T>
+Json ToJson(const T& v);
+template <DescribedRecord T>
+ReadStatus ReadJson(const Json& v, T& out);
+
+// The writing archive: a description calls it once per member, `w(key, member)`, optionally
+// with a MemberForm, or with a reading function of the member's own (which writing ignores).
+class RecordWriter {
+ public:
+  template <class T>
+  RecordWriter& operator()(std::string_view key, const T& v, MemberForm form = MemberAlways);
+  template <class T, class F>
+    requires std::invocable<F, const Json&, T&>
+  RecordWriter& operator()(std::string_view key, const T& v, F&&) {
+    return (*this)(key, v);
+  }
+  JsonObject Done() && { return std::move(members_); }
+
+ private:
+  JsonObject members_;
+};
+
+// The reading archive: `r(key, member)` reads the member as ObjectReader::Field does, with the
+// member's own reading function when the description names one.
+class RecordReader {
+ public:
+  explicit RecordReader(const Json& v) : reader_(v) {}
+  template <class T>
+  RecordReader& operator()(std::string_view key, T& v, MemberForm = MemberAlways) {
+    reader_.Field(key, v);
+    return *this;
+  }
+  template <class T, class F>
+    requires std::invocable<F, const Json&, T&>
+  RecordReader& operator()(std::string_view key, T& v, F&& read) {
+    reader_.Field(key, v, std::forward<F>(read));
+    return *this;
+  }
+  ReadStatus Done() const { return reader_.Done(); }
+
+ private:
+  ObjectReader reader_;
+};
 
 // Parses `text` and reads it into `out` (which keeps what it held for members the text lacks).
 template <class T>
@@ -321,6 +390,48 @@ Json ToJson(const std::map<K, T>& v) {
   o.reserve(byText.size());
   for (const auto& [name, value] : byText) o.push_back(JsonMember{name, ToJson(*value)});
   return o;
+}
+
+namespace detail {
+
+// Whether a member carries nothing (MemberOmitEmpty): it equals its type's zero (an absent
+// optional, false, 0, "", an empty list). A type without equality always carries something.
+template <class T>
+bool carriesNothing(const T& v) {
+  if constexpr (std::equality_comparable<T>) {
+    return v == T{};
+  } else {
+    return false;
+  }
+}
+
+}  // namespace detail
+
+template <class T>
+RecordWriter& RecordWriter::operator()(std::string_view key, const T& v, MemberForm form) {
+  if (form == MemberOmitEmpty && detail::carriesNothing(v)) return *this;
+  if constexpr (requires { v.empty(); }) {
+    if (form == MemberNullWhenEmpty && v.empty()) {
+      members_.push_back(JsonMember{std::string(key), Json()});
+      return *this;
+    }
+  }
+  members_.push_back(JsonMember{std::string(key), ToJson(v)});
+  return *this;
+}
+
+template <DescribedRecord T>
+Json ToJson(const T& v) {
+  RecordWriter w;
+  Describe(w, v);
+  return std::move(w).Done();
+}
+
+template <DescribedRecord T>
+ReadStatus ReadJson(const Json& v, T& out) {
+  RecordReader r(v);
+  Describe(r, out);
+  return r.Done();
 }
 
 template <class T>

@@ -34,7 +34,10 @@ Prefs LoadPrefs(const std::string& path);
 // Sets the run's auto-pickup mode from the preferences; nothing else changes.
 void ApplyPrefs(GameState& gs, const Prefs& prefs);
 
-codec::Json ToJson(const Prefs& p);
-codec::ReadStatus ReadJson(const codec::Json& v, Prefs& p);
+// The file: one object, each member with its key.
+template <class A, codec::RecordOf<Prefs> P>
+void Describe(A& a, P& p) {
+  a("autoPickup", p.AutoPickup);
+}
 
 }  // namespace vorn::game

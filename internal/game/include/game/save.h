@@ -46,6 +46,8 @@ struct savedInventory {
   int64_t Gold = 0;
   std::optional<Item> Weapon;
   std::optional<Item> Armor;
+
+  bool operator==(const savedInventory&) const = default;
 };
 
 // The player as the file holds it (everything but regenCounter).
@@ -64,6 +66,8 @@ struct savedPlayer {
   int64_t FacingDX = 0;
   int64_t FacingDY = 0;
   int64_t AcidHits = 0;
+
+  bool operator==(const savedPlayer&) const = default;
 };
 
 // The whole document, members in file order.
@@ -81,6 +85,8 @@ struct savedGame {
   int64_t DeepestDepth = 0;
   bool Won = false;
   bool SensedOrb = false;
+
+  bool operator==(const savedGame&) const = default;
 };
 
 // Writes the run to path: the current level is first stored in the state's level cache under
@@ -122,33 +128,187 @@ codec::Result<GameState> restoreGame(savedGame rec);
 // outside the pack (Inventory::HeldWeapon, HeldArmor).
 Inventory relinkEquipment(const savedInventory& inv);
 
-// JSON mapping of the records the file carries.
-codec::Json ToJson(const Position& p);
-codec::Json ToJson(const Tile& t);
-codec::Json ToJson(const Room& r);
-codec::Json ToJson(const AltarUse& a);
-codec::Json ToJson(const Item& it);
-codec::Json ToJson(const PlacedItem& p);
-codec::Json ToJson(const Monster& m);
-codec::Json ToJson(const LogEntry& e);
-codec::Json ToJson(const Quest& q);
-codec::Json ToJson(const Level& l);
-codec::Json ToJson(const savedInventory& inv);
-codec::Json ToJson(const savedPlayer& p);
-codec::Json ToJson(const savedGame& g);
+// ---- the records the file carries, each member with its key, in file order ----------------
+//
+// Each description drives both the writer and the reader (codec::RecordWriter, RecordReader).
+// Members the file lacks keep the record's values; a value of the wrong type is an error
+// naming its member.
 
-codec::ReadStatus ReadJson(const codec::Json& v, Position& p);
-codec::ReadStatus ReadJson(const codec::Json& v, Tile& t);
-codec::ReadStatus ReadJson(const codec::Json& v, Room& r);
-codec::ReadStatus ReadJson(const codec::Json& v, AltarUse& a);
-codec::ReadStatus ReadJson(const codec::Json& v, Item& it);
-codec::ReadStatus ReadJson(const codec::Json& v, PlacedItem& p);
-codec::ReadStatus ReadJson(const codec::Json& v, Monster& m);
-codec::ReadStatus ReadJson(const codec::Json& v, LogEntry& e);
-codec::ReadStatus ReadJson(const codec::Json& v, Quest& q);
-codec::ReadStatus ReadJson(const codec::Json& v, Level& l);
-codec::ReadStatus ReadJson(const codec::Json& v, savedInventory& inv);
-codec::ReadStatus ReadJson(const codec::Json& v, savedPlayer& p);
-codec::ReadStatus ReadJson(const codec::Json& v, savedGame& g);
+template <class A, codec::RecordOf<Position> P>
+void Describe(A& a, P& p) {
+  a("X", p.X);
+  a("Y", p.Y);
+}
+
+template <class A, codec::RecordOf<Tile> P>
+void Describe(A& a, P& t) {
+  a("Type", t.Type);
+}
+
+template <class A, codec::RecordOf<Room> P>
+void Describe(A& a, P& r) {
+  a("X1", r.X1);
+  a("Y1", r.Y1);
+  a("X2", r.X2);
+  a("Y2", r.Y2);
+  a("Kind", r.Kind);
+}
+
+template <class A, codec::RecordOf<AltarUse> P>
+void Describe(A& a, P& u) {
+  a("Pos", u.Pos);
+  a("Left", u.Left);
+}
+
+template <class A, codec::RecordOf<Item> P>
+void Describe(A& a, P& it) {
+  a("Kind", it.Kind);
+  a("Effect", it.Effect);
+  a("Name", it.Name);
+  a("Glyph", it.Glyph);  // the character's code
+  a("Color", it.Color);
+  a("HealAmount", it.HealAmount);
+  a("AttackBonus", it.AttackBonus);
+  a("DefenseBonus", it.DefenseBonus);
+  a("Enchant", it.Enchant);
+  a("Nutrition", it.Nutrition);
+  a("Amount", it.Amount);
+  a("IsEquipped", it.IsEquipped);
+  a("IsCorpse", it.IsCorpse);
+  a("CorpseKind", it.CorpseKind);
+  a("SpawnTurn", it.SpawnTurn);
+  a("Count", it.Count);
+  a("Thrown", it.Thrown);
+  a("Dropped", it.Dropped);
+  a("Stacks", it.Stacks);
+}
+
+template <class A, codec::RecordOf<PlacedItem> P>
+void Describe(A& a, P& p) {
+  a("Item", p.Item);
+  a("Position", p.Position);
+  a("Price", p.Price);
+  a("Shop", p.Shop);
+}
+
+// Not kept: energy and lastVoiceTurn.
+template <class A, codec::RecordOf<Monster> P>
+void Describe(A& a, P& m) {
+  a("Position", m.Position);
+  a("Kind", m.Kind);
+  a("Name", m.Name);
+  a("HitPoints", m.HitPoints);
+  a("MaxHitPoints", m.MaxHitPoints);
+  a("AC", m.AC);
+  a("ToHitBonus", m.ToHitBonus);
+  a("DamageDice", m.DamageDice);
+  a("DamageSides", m.DamageSides);
+  a("DamageBonus", m.DamageBonus);
+  a("Glyph", m.Glyph);
+  a("Color", m.Color);
+  a("XPValue", m.XPValue);
+  a("Peaceful", m.Peaceful);
+  a("Home", m.Home);
+  a("Guardian", m.Guardian);
+  a("Speed", m.Speed);
+  a("Fleeing", m.Fleeing);
+  a("Brave", m.Brave);
+  a("MoraleFraction", m.MoraleFraction);
+  a("EnragedTurns", m.EnragedTurns);
+  a("Cowed", m.Cowed);
+  a("Blinded", m.Blinded);
+  a("Tame", m.Tame);
+  a("Engaged", m.Engaged);
+  a("Carrying", m.Carrying);  // null when empty-handed
+}
+
+template <class A, codec::RecordOf<LogEntry> P>
+void Describe(A& a, P& e) {
+  a("Text", e.Text);
+  a("Kind", e.Kind);
+  a("Count", e.Count);
+}
+
+template <class A, codec::RecordOf<Quest> P>
+void Describe(A& a, P& q) {
+  a("Title", q.Title);
+  a("ItemName", q.ItemName);
+  a("Intro", q.Intro);
+  a("SenseFar", q.SenseFar);
+  a("SenseNear", q.SenseNear);
+  a("Pickup", q.Pickup);
+  a("Victory", q.Victory);
+}
+
+// A Seen grid of another shape than the map is replaced when the run is restored
+// (restoreGame), not here: reading keeps what the file holds.
+template <class A, codec::RecordOf<Level> P>
+void Describe(A& a, P& l) {
+  a("Tiles", l.Tiles);
+  a("Depth", l.Depth);
+  a("Start", l.Start);
+  a("StairDown", l.StairDown);
+  a("StairUp", l.StairUp);
+  a("WallCount", l.WallCount);
+  a("FloorCount", l.FloorCount);
+  a("HasOrb", l.HasOrb);
+  a("Name", l.Name);
+  a("Rooms", l.Rooms);
+  a("Torches", l.Torches);
+  a("Items", l.Items);
+  a("Seen", l.Seen);
+  a("Monsters", l.Monsters);
+  a("Restocked", l.Restocked);
+  a("AltarUses", l.AltarUses);
+}
+
+// The pack's slots as read: an array of any other length than inventorySlots is a damaged
+// file ("expected 26 slots, found 25").
+codec::ReadStatus readPackSlots(const codec::Json& v,
+                                std::array<std::optional<Item>, inventorySlots>& slots);
+
+template <class A, codec::RecordOf<savedInventory> P>
+void Describe(A& a, P& inv) {
+  a("Slots", inv.Slots, readPackSlots);
+  a("Gold", inv.Gold);
+  a("Weapon", inv.Weapon);
+  a("Armor", inv.Armor);
+}
+
+template <class A, codec::RecordOf<savedPlayer> P>
+void Describe(A& a, P& p) {
+  a("Position", p.Position);
+  a("HitPoints", p.HitPoints);
+  a("MaxHitPoints", p.MaxHitPoints);
+  a("Inventory", p.Inventory);
+  a("Level", p.Level);
+  a("Experience", p.Experience);
+  a("BaseAC", p.BaseAC);
+  a("BaseToHit", p.BaseToHit);
+  a("Dead", p.Dead);
+  a("HasOrb", p.HasOrb);
+  a("Hunger", p.Hunger);
+  a("FacingDX", p.FacingDX);
+  a("FacingDY", p.FacingDY);
+  a("AcidHits", p.AcidHits);
+}
+
+// RunSeed and RngTick are unsigned 64-bit numbers, written and read exactly.
+template <class A, codec::RecordOf<savedGame> P>
+void Describe(A& a, P& g) {
+  a("Version", g.Version);
+  a("RunSeed", g.RunSeed);
+  a("CurrentDepth", g.CurrentDepth);
+  a("Player", g.Player);
+  a("Quest", g.Quest);
+  a("Messages", g.Messages);
+  a("LevelCache", g.LevelCache);  // null when none
+  a("RngTick", g.RngTick);
+  a("Turns", g.Turns);
+  a("Kills", g.Kills);
+  a("DeepestDepth", g.DeepestDepth);
+  a("Won", g.Won);
+  a("SensedOrb", g.SensedOrb);
+}
 
 }  // namespace vorn::game

@@ -50,7 +50,14 @@ std::vector<ScoreEntry> LoadScoreboard(const std::string& path);
 // earlier one of the same score. Failures to write are not reported.
 int64_t RecordScore(const std::string& path, const ScoreEntry& entry);
 
-codec::Json ToJson(const ScoreEntry& e);
-codec::ReadStatus ReadJson(const codec::Json& v, ScoreEntry& e);
+// One entry of the file, each member with its key, in file order.
+template <class A, codec::RecordOf<ScoreEntry> P>
+void Describe(A& a, P& e) {
+  a("name", e.Name);
+  a("score", e.Score);
+  a("depth", e.Depth);
+  a("won", e.Won);
+  a("cause", e.Cause);
+}
 
 }  // namespace vorn::game

@@ -47,6 +47,8 @@ struct Quest {
   std::string SenseNear;
   std::string Pickup;
   std::string Victory;
+
+  bool operator==(const Quest&) const = default;
 };
 
 struct Occupation {

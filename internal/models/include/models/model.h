@@ -59,6 +59,8 @@ using ModelMap = std::map<std::string, Model, std::less<>>;
 struct modelFileEntry {
   std::string Key;
   models::Model Model;
+
+  bool operator==(const modelFileEntry&) const = default;
 };
 
 // One row of the editor's catalogue. Path is the file's source path relative to the working

@@ -28,13 +28,42 @@ namespace vorn::models {
 // The file mode of a written model file.
 inline constexpr unsigned modelFileMode = 0644;
 
-codec::ReadStatus ReadJson(const codec::Json& v, Part& p);
-codec::ReadStatus ReadJson(const codec::Json& v, Model& m);
-codec::ReadStatus ReadJson(const codec::Json& v, modelFileEntry& e);
+// The records of the file, each member with its key, in file order; MemberOmitEmpty marks
+// what is left out when it carries nothing.
+template <class A, codec::RecordOf<Part> P>
+void Describe(A& a, P& p) {
+  using codec::MemberNullWhenEmpty, codec::MemberOmitEmpty;
+  a("shape", p.Shape);
+  a("dims", p.Dims, MemberNullWhenEmpty);
+  a("color", p.Color);
+  a("rough", p.Rough, MemberOmitEmpty);
+  a("metal", p.Metal, MemberOmitEmpty);
+  a("emissive", p.Emissive, MemberOmitEmpty);
+  a("emissiveInt", p.EmissiveInt, MemberOmitEmpty);
+  a("unlit", p.Unlit, MemberOmitEmpty);
+  a("wood", p.Wood, MemberOmitEmpty);
+  a("opacity", p.Opacity, MemberOmitEmpty);
+  a("double", p.Double, MemberOmitEmpty);
+  a("seg", p.Seg, MemberOmitEmpty);
+  a("sphereArc", p.SphereArc, MemberOmitEmpty);
+  a("pos", p.Pos);
+  a("rot", p.Rot, MemberOmitEmpty);
+  a("scale", p.Scale, MemberOmitEmpty);
+  a("role", p.Role, MemberOmitEmpty);
+  a("child", p.Child, MemberOmitEmpty);
+}
 
-codec::Json ToJson(const Part& p);
-codec::Json ToJson(const Model& m);
-codec::Json ToJson(const modelFileEntry& e);
+template <class A, codec::RecordOf<Model> P>
+void Describe(A& a, P& m) {
+  a("parts", m.Parts, codec::MemberNullWhenEmpty);
+  a("rot", m.Rot, codec::MemberOmitEmpty);
+}
+
+template <class A, codec::RecordOf<modelFileEntry> P>
+void Describe(A& a, P& e) {
+  a("key", e.Key);
+  a("model", e.Model);
+}
 
 // Reads the text of one model file. Errors name the member ("model.parts[2].seg: expected an
 // integer, found 7.5") or the place of a JSON syntax error.
