@@ -236,6 +236,17 @@ TEST_F(ScenePassGlTest, CastersAreExploredWallsAndFigures) {
   EXPECT_FALSE(nearRGB(at({2.5f, 0.3f, 1.5f}), testing::backdrop));  // the rat
   EXPECT_FALSE(nearRGB(at({2.5f, 0.5f, 2.5f}), testing::backdrop));  // the player
   finish();
+
+  // From the side, an explored wall's caster stands from the floor to the walls' top.
+  const float h = curWallH();
+  begin(Camera3D{{0.5f, h / 2, 10}, {0.5f, h / 2, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC});
+  drawCasters(r, lvl, gs, mons, an);
+  end();
+  EXPECT_COLOR_NEAR(at({0.5f, 0.05f, 2.5f}), WHITE);
+  EXPECT_COLOR_NEAR(at({0.5f, h - 0.05f, 2.5f}), WHITE);
+  EXPECT_TRUE(nearRGB(at({0.5f, h + 0.05f, 2.5f}), testing::backdrop));
+  EXPECT_TRUE(nearRGB(at({0.5f, -0.05f, 2.5f}), testing::backdrop));
+  finish();
 }
 
 // The item of a throw still in flight is not on its landing cell yet; once the flight is
