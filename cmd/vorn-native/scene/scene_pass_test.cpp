@@ -455,6 +455,34 @@ TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
 namespace vorn::native {
 namespace {
 
+// A kept light map is reused only while the casters are the same: every wall in the same
+// place, along each axis, and the walls as tall.
+TEST(SameCasters, EveryWallAndTheWallsHeightCount) {
+  casterSet kept;
+  kept.wallH = 2.2f;
+  kept.walls = {{1.5f, 1.1f, 2.5f}, {2.5f, 1.1f, 2.5f}};
+  const struct {
+    const char* name;
+    float dx, dy, dz, wallH;
+    bool extraWall, same;
+  } cases[] = {
+      {"unchanged", 0, 0, 0, 2.2f, false, true},
+      {"a wall moved along x", 1, 0, 0, 2.2f, false, false},
+      {"a wall moved along y", 0, 1, 0, 2.2f, false, false},
+      {"a wall moved along z", 0, 0, 1, 2.2f, false, false},
+      {"the walls lower", 0, 0, 0, 1.0f, false, false},
+      {"one wall more", 0, 0, 0, 2.2f, true, false},
+  };
+  for (const auto& c : cases) {
+    casterSet now = kept;
+    now.wallH = c.wallH;
+    now.walls[1] = {now.walls[1].x + c.dx, now.walls[1].y + c.dy, now.walls[1].z + c.dz};
+    if (c.extraWall) now.walls.push_back({3.5f, 1.1f, 2.5f});
+    EXPECT_EQ(sameCasters(now, kept), c.same) << c.name;
+    EXPECT_EQ(sameCasters(kept, now), c.same) << c.name;
+  }
+}
+
 // The casters kept for a first-person camera are the ones that can shade what it shows,
 // whether or not they are in the picture themselves.
 TEST(CastersWithin, KeepWhatCanShadeThePictureWhereverItStands) {
