@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: deps configure build run test fuzz clean
+.PHONY: deps configure build run test fuzz mutants clean
 
 deps:
 	scripts/install-deps
@@ -24,5 +24,11 @@ SECONDS ?= 60
 fuzz: deps
 	scripts/fuzz $(SECONDS)
 
+# A mutation run over chosen code, e.g. `make mutants ARGS="--base HEAD~3"` or
+# `make mutants ARGS="--jobs 2 internal/game/rules"` (see scripts/mutate --help). It takes hours
+# over a whole folder and is never part of `make test`.
+mutants: deps
+	scripts/mutate $(ARGS)
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-mutants

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,35 @@ TEST_F(UprightReachGlTest, EveryCatalogueModelDrawsWithinItsReach) {
   }
   for (double hinge : {0.0, 1.2})
     all.push_back({"door " + std::to_string(hinge), models::DoorModelYaw(hinge)});
+  // Single parts whose reach rests on one number each: a box tapered to a wide or deep top or
+  // bottom, a cylinder wider at one end, a cone wider than tall, a disc, a ring, a part
+  // stretched along one axis; upright, and tilted so that they count as their ball.
+  const struct {
+    const char* name;
+    const char* shape;
+    std::vector<double> dims;
+    std::optional<models::Vec3> scale;
+  } edges[] = {
+      {"box wide at the top", "box", {0.1, 0.2, 0.1, 0.9, 0.1, 0.1, 0.1}, {}},
+      {"box deep at the top", "box", {0.1, 0.2, 0.1, 0.1, 0.9, 0.1, 0.1}, {}},
+      {"box wide at the bottom", "box", {0.1, 0.2, 0.1, 0.1, 0.1, 0.9, 0.1}, {}},
+      {"box deep at the bottom", "box", {0.1, 0.2, 0.1, 0.1, 0.1, 0.1, 0.9}, {}},
+      {"cylinder wide at the top", "cylinder", {0.6, 0.1, 0.2}, {}},
+      {"cylinder wide at the bottom", "cylinder", {0.1, 0.6, 0.2}, {}},
+      {"cone wider than tall", "cone", {0.6, 0.2}, {}},
+      {"disc", "circle", {0.6}, {}},
+      {"ring", "torus", {0.5, 0.1}, {}},
+      {"box stretched upward", "box", {0.2, 0.2, 0.2}, models::Vec3{1, 5, 1}},
+      {"box stretched along Z", "box", {0.2, 0.2, 0.2}, models::Vec3{1, 1, 5}},
+  };
+  for (const auto& e : edges) {
+    for (const std::optional<models::Vec3> rot : {std::optional<models::Vec3>{}, {{0.5, 0.3, 0.7}}}) {
+      models::Part p = testing::flatPart(e.shape, e.dims, "#c0c0c0", {0, 1, 0});
+      p.Scale = e.scale;
+      p.Rot = rot;
+      all.push_back({std::string(e.name) + (rot ? " tilted" : ""), testing::modelOf({p})});
+    }
+  }
   ASSERT_GT(all.size(), 40u);
   const float viewH = float(height) / perUnit, midY = 1.0f;
   for (const auto& [name, m] : all) {

@@ -136,6 +136,33 @@ TEST(WallHorizon, HidesWhatLiesWhollyBehindFullHeightWallsAndNothingElse) {
        {3.5f, eyeHeight, 3.5f},
        {3.5f, 0.5f, 0.3f, 0, 1.2f},
        false},
+      // Boxes whose far corner lies exactly on the edge of the wall's span (45 degrees
+      // either way, or 18.4 to the side): each of its four sides decides.
+      {"a slab reaching east to the edge of the wall's span",
+       {".......", ".......", "...#...", "......."},
+       {3.5f, eyeHeight, 3.5f},
+       {5.0f, 0.0f, 1.0f, 0, floorSlabH, true},
+       false},
+      {"a slab reaching west to the edge of the wall's span",
+       {".......", ".......", "...#...", "......."},
+       {3.5f, eyeHeight, 3.5f},
+       {2.0f, 0.0f, 1.0f, 0, floorSlabH, true},
+       false},
+      {"a slab reaching south to the edge of the wall's span",
+       {"...........", ".....#.....", "..........."},
+       {3.5f, eyeHeight, 1.5f},
+       {9.0f, 2.0f, 1.0f, 0, floorSlabH, true},
+       false},
+      {"a slab reaching north to the edge of the wall's span",
+       {"...........", ".....#.....", "..........."},
+       {3.5f, eyeHeight, 1.5f},
+       {9.0f, 1.0f, 1.0f, 0, floorSlabH, true},
+       false},
+      {"a slab wholly inside the wall's span",
+       {"...........", ".....#.....", "..........."},
+       {3.5f, eyeHeight, 1.5f},
+       {9.0f, 1.5f, 0.4f, 0, floorSlabH, true},
+       true},
       {"behind a wall so near the eye that the near plane could cut it",
        {".......", ".......", "...#...", "......."},
        {3.5f, eyeHeight, 3.1f},
@@ -165,6 +192,36 @@ TEST(WallHorizon, TheInkOutlineCountsAsPartOfTheThing) {
   EXPECT_FALSE(h.hidesUpright(t.x, t.z, t.radius, t.lo, t.hi, {0.05f, 1}));
   // The same width growing with the depth (about 7 here) reaches past the wall.
   EXPECT_FALSE(h.hidesUpright(t.x, t.z, t.radius, t.lo, t.hi, {0.005f, 0}));
+}
+
+// The outline the walls' test allows for is the one the part renderer draws: its width (or
+// the renderer's least width when none is set), growing with the depth in perspective and
+// constant in an orthographic view; none without an outline or for a plain model.
+TEST(WallHorizon, TheInkIsTheRenderersOutline) {
+  const struct {
+    const char* name;
+    bool outline, suppressed, plain, ortho;
+    float width, fall;
+    inkRim ink;
+  } cases[] = {
+      {"no outline", false, false, false, false, 0.01f, 0.3f, {0, 0}},
+      {"the scene's outline", true, false, false, false, 0.01f, 0.3f, {0.01f, 0.3f}},
+      {"the renderer's least width", true, false, false, false, 0, 0.3f, {0.005f, 0.3f}},
+      {"an orthographic view", true, false, false, true, 0.02f, 0.3f, {0.02f, 1}},
+      {"outline suppressed", true, true, false, false, 0.01f, 0.3f, {0, 0}},
+      {"a plain model", true, false, true, false, 0.01f, 0.3f, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    renderer r;
+    r.outline = c.outline;
+    r.suppressOutline = c.suppressed;
+    r.orthoCam = c.ortho;
+    r.outlineW = c.width;
+    r.outlineFall = c.fall;
+    const inkRim got = inkOf(r, c.plain);
+    EXPECT_EQ(got.width, c.ink.width) << c.name;
+    EXPECT_EQ(got.fall, c.ink.fall) << c.name;
+  }
 }
 
 // The scene's horizon is made afresh when the walls, the eye or the view change, even on the

@@ -236,6 +236,17 @@ TEST_F(ScenePassGlTest, CastersAreExploredWallsAndFigures) {
   EXPECT_FALSE(nearRGB(at({2.5f, 0.3f, 1.5f}), testing::backdrop));  // the rat
   EXPECT_FALSE(nearRGB(at({2.5f, 0.5f, 2.5f}), testing::backdrop));  // the player
   finish();
+
+  // From the side, an explored wall's caster stands from the floor to the walls' top.
+  const float h = curWallH();
+  begin(Camera3D{{0.5f, h / 2, 10}, {0.5f, h / 2, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC});
+  drawCasters(r, lvl, gs, mons, an);
+  end();
+  EXPECT_COLOR_NEAR(at({0.5f, 0.05f, 2.5f}), WHITE);
+  EXPECT_COLOR_NEAR(at({0.5f, h - 0.05f, 2.5f}), WHITE);
+  EXPECT_TRUE(nearRGB(at({0.5f, h + 0.05f, 2.5f}), testing::backdrop));
+  EXPECT_TRUE(nearRGB(at({0.5f, -0.05f, 2.5f}), testing::backdrop));
+  finish();
 }
 
 // The item of a throw still in flight is not on its landing cell yet; once the flight is
@@ -443,6 +454,34 @@ TEST_F(ScenePassGlTest, WallRunsCastTheSameMapAsSingleWalls) {
 
 namespace vorn::native {
 namespace {
+
+// A kept light map is reused only while the casters are the same: every wall in the same
+// place, along each axis, and the walls as tall.
+TEST(SameCasters, EveryWallAndTheWallsHeightCount) {
+  casterSet kept;
+  kept.wallH = 2.2f;
+  kept.walls = {{1.5f, 1.1f, 2.5f}, {2.5f, 1.1f, 2.5f}};
+  const struct {
+    const char* name;
+    float dx, dy, dz, wallH;
+    bool extraWall, same;
+  } cases[] = {
+      {"unchanged", 0, 0, 0, 2.2f, false, true},
+      {"a wall moved along x", 1, 0, 0, 2.2f, false, false},
+      {"a wall moved along y", 0, 1, 0, 2.2f, false, false},
+      {"a wall moved along z", 0, 0, 1, 2.2f, false, false},
+      {"the walls lower", 0, 0, 0, 1.0f, false, false},
+      {"one wall more", 0, 0, 0, 2.2f, true, false},
+  };
+  for (const auto& c : cases) {
+    casterSet now = kept;
+    now.wallH = c.wallH;
+    now.walls[1] = {now.walls[1].x + c.dx, now.walls[1].y + c.dy, now.walls[1].z + c.dz};
+    if (c.extraWall) now.walls.push_back({3.5f, 1.1f, 2.5f});
+    EXPECT_EQ(sameCasters(now, kept), c.same) << c.name;
+    EXPECT_EQ(sameCasters(kept, now), c.same) << c.name;
+  }
+}
 
 // The casters kept for a first-person camera are the ones that can shade what it shows,
 // whether or not they are in the picture themselves.

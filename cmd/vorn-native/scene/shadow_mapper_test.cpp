@@ -242,6 +242,57 @@ TEST(ShadowReach, HoldsWhatTheCameraShowsAndLeavesOutWhatItCannot) {
   EXPECT_TRUE(everything.meets({-100, -100}, {-90, -90}));
 }
 
+// A box's and a ball's outlines on the map hold every point of them, and a box's is no
+// wider than its corners: a wall, a slab and a post, each side of the box counting.
+TEST(ShadowReach, OutlinesOnTheMapHoldTheWholeBoxOrBall) {
+  shadowMapper sm;
+  sm.aim({12.5f, 0, 7.5f}, {-0.28f, 0.92f, 0.19f}, 40);
+  constexpr float eps = 1e-3f;
+  auto holds = [&](Vector2 lo, Vector2 hi, Vector3 p) {
+    const Vector2 q = sm.toMap(p);
+    return q.x >= lo.x - eps && q.x <= hi.x + eps && q.y >= lo.y - eps && q.y <= hi.y + eps;
+  };
+  const struct {
+    const char* name;
+    Vector3 centre, size;
+  } boxes[] = {
+      {"a wall", {10.5f, 1.1f, 6.5f}, {1, 2.2f, 1}},
+      {"a slab", {14.0f, 0.06f, 9.0f}, {3, 0.12f, 0.5f}},
+      {"a post", {9.0f, 1.5f, 11.0f}, {0.2f, 3, 2}},
+  };
+  for (const auto& b : boxes) {
+    Vector2 lo, hi;
+    sm.boxOnMap(b.centre, b.size, lo, hi);
+    Vector2 reachedLo{1e30f, 1e30f}, reachedHi{-1e30f, -1e30f};
+    for (float fx : {-0.5f, 0.0f, 0.5f}) {
+      for (float fy : {-0.5f, 0.0f, 0.5f}) {
+        for (float fz : {-0.5f, 0.0f, 0.5f}) {
+          const Vector3 p{b.centre.x + fx * b.size.x, b.centre.y + fy * b.size.y,
+                          b.centre.z + fz * b.size.z};
+          EXPECT_TRUE(holds(lo, hi, p)) << b.name << " at " << fx << "," << fy << "," << fz;
+          const Vector2 q = sm.toMap(p);
+          reachedLo = {std::min(reachedLo.x, q.x), std::min(reachedLo.y, q.y)};
+          reachedHi = {std::max(reachedHi.x, q.x), std::max(reachedHi.y, q.y)};
+        }
+      }
+    }
+    EXPECT_NEAR(lo.x, reachedLo.x, eps) << b.name;
+    EXPECT_NEAR(lo.y, reachedLo.y, eps) << b.name;
+    EXPECT_NEAR(hi.x, reachedHi.x, eps) << b.name;
+    EXPECT_NEAR(hi.y, reachedHi.y, eps) << b.name;
+  }
+  const Vector3 c{11.0f, 0.7f, 8.0f};
+  constexpr float radius = 0.6f;
+  Vector2 lo, hi;
+  sm.ballOnMap(c, radius, lo, hi);
+  for (int i = 0; i < 64; i++) {
+    const float a = float(i) * 0.7f, b = float(i) * 0.31f;
+    const Vector3 p{c.x + radius * std::cos(a) * std::cos(b), c.y + radius * std::sin(b),
+                    c.z + radius * std::sin(a) * std::cos(b)};
+    EXPECT_TRUE(holds(lo, hi, p)) << "ball point " << i;
+  }
+}
+
 class ShadowMapGl : public testing::TargetGlTest {
  protected:
   void SetUp() override {

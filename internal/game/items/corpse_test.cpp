@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "testlevel.h"
 
 namespace vorn::game {
@@ -60,6 +62,15 @@ TEST(Corpse, DropsOnlyOnAnEmptyCell) {
   }
   EXPECT_GT(dropped, 80);
   EXPECT_LT(dropped, 140);
+}
+
+// A corpse stays on a roll of 0 to 54 out of 100: 55 is the first roll that leaves nothing.
+TEST(Corpse, DropsOnARollBelowFiftyFive) {
+  for (const auto& [roll, drops] : {std::pair{0, true}, {54, true}, {55, false}, {99, false}}) {
+    GameState gs = makeState({"####", "#@.#", "####"}, testing::seedRolling(100, roll));
+    dropCorpse(gs, MonsterKindRat, {2, 1});
+    EXPECT_EQ(gs.CurrentLevel.Items.size(), drops ? 1u : 0u) << "roll " << roll;
+  }
 }
 
 }  // namespace

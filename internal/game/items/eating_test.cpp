@@ -86,6 +86,17 @@ TEST(EatCorpse, ABatCorpseSickensOnARollBelow35) {
   EXPECT_TRUE(wholesome);
 }
 
+// The roll on the threshold itself: 34 sickens, 35 is a wholesome meal.
+TEST(EatCorpse, ARollOf35IsNoLongerDiseased) {
+  for (const auto& [roll, ill] : {std::pair{34, true}, {35, false}}) {
+    GameState gs = makeState(room, testing::seedRolling(100, roll));
+    const auto [text, eaten] = eatCorpse(gs, makeCorpse(MonsterKindBat, 0));
+    EXPECT_EQ(text, ill ? "The bat corpse was diseased -- you feel ill."
+                        : "You eat the bat corpse. You feel satisfied.")
+        << "roll " << roll;
+  }
+}
+
 TEST(EatItem, OrdinaryFoodIsAlwaysEaten) {
   GameState gs = makeState(room);
   Item bread;

@@ -243,6 +243,30 @@ TEST(MonsterPhase, TheDeadBlockTheirCellUntilThePhaseEnds) {
   EXPECT_TRUE(canMonsterEnter(gs, {3, 1}));
 }
 
+// A flanker takes the free neighbour of its target nearest to where it stands; of several
+// as near, the first in neighbour order.
+TEST(MonsterPhase, FlankTileBreaksTiesInNeighbourOrder) {
+  GameState gs = makeState({
+      "#########",
+      "#.......#",
+      "#.......#",
+      "#...#...#",
+      "#.......#",
+      "#.......#",
+      "#########",
+  });
+  struct Case {
+    Position from, target, flank;
+  } cases[] = {
+      {{4, 1}, {4, 4}, {5, 3}},  // north (a wall), then north-east before north-west
+      {{1, 4}, {4, 4}, {3, 4}},  // west before north-west and south-west
+      {{7, 5}, {4, 4}, {5, 4}},  // east before south-east and north-east
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bestFlankTile(gs, c.from, c.target), c.flank) << c.from.X << "," << c.from.Y;
+  }
+}
+
 TEST(MonsterPhase, CanMonsterEnter) {
   GameState gs = makeState({
       "#######",

@@ -207,6 +207,8 @@ TEST(MonsterHelpers, LookupsOnTheCurrentLevel) {
   EXPECT_TRUE(LowCreatureInFront(gs, 0, -1));
   EXPECT_FALSE(LowCreatureInFront(gs, 1, 0)) << "a goblin is not small";
   EXPECT_FALSE(LowCreatureInFront(gs, 0, 1));
+  gs.CurrentLevel.Monsters = {cat};
+  EXPECT_TRUE(LowCreatureInFront(gs, 0, -1)) << "the level's first monster";
 }
 
 }  // namespace

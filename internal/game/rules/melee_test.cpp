@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/log.h"
 #include "game/monster.h"
@@ -62,6 +65,23 @@ TEST(Melee, PlayerBonusesComeFromGear) {
   gs.Player.Inventory.setArmor(slot);
   EXPECT_EQ(playerAC(gs), 8);
   EXPECT_EQ(EffectiveAC(gs), 8);
+}
+
+// A blow that brings a companion to exactly 0 hit points kills it; one point more wounds it.
+TEST(Melee, AMonsterKillsACompanionAtZeroHitPoints) {
+  for (const auto& [hitPoints, text] : {std::pair{int64_t{3}, "The orc kills your feral cat!"},
+                                       {int64_t{4}, "The orc wounds your feral cat."}}) {
+    GameState gs = makeState({"#####", "#@of#", "#####"});
+    Monster& orc = gs.CurrentLevel.Monsters[0];
+    orc.ToHitBonus = 100;  // a sure hit
+    orc.DamageDice = 0;    // and exactly 3 damage
+    orc.DamageBonus = 3;
+    Monster& cat = gs.CurrentLevel.Monsters[1];
+    cat.Tame = true;
+    cat.HitPoints = hitPoints;
+    monsterAttackAlly(gs, 0, 1);
+    EXPECT_EQ(logTexts(gs), std::vector<std::string>{text}) << hitPoints;
+  }
 }
 
 TEST(Melee, WithArticle) {

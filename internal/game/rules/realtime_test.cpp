@@ -173,6 +173,8 @@ TEST(MeleeSwing, TargetChoice) {
        3.5, 3.5, 0, 1, {{MonsterKindRat, {4, 3}}}, noPosition, {3, 4}},
       {"behind is not in front", 3.5, 3.5, 0, 1, {{MonsterKindRat, {3, 2}}}, noPosition, {3, 4}},
       {"45 degrees off the view", 3.5, 3.5, 0, 1, {{MonsterKindRat, {4, 4}}}, {4, 4}, {}},
+      {"exactly at the least facing (cosine 0.3)",
+       3.5, 3.5, std::sqrt(0.91), 0.3, {{MonsterKindRat, {3, 4}}}, {3, 4}, {}},
       {"the farther one on the line of sight beats the nearer one off it",
        3.5, 3.1, 0, 1, {{MonsterKindRat, {4, 3}}, {MonsterKindBat, {3, 4}}}, {3, 4}, {}},
       {"a nearer one straight ahead beats a diagonal one",

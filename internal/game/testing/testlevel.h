@@ -101,6 +101,15 @@ inline GameState makeState(const std::vector<std::string>& rows, uint64_t seed =
   return gs;
 }
 
+// The first play seed whose first draw of Intn(n) is value: a roll placed exactly on the
+// threshold a rule names, or just beside it.
+inline uint64_t seedRolling(int64_t n, int64_t value) {
+  for (uint64_t seed = 1;; ++seed) {
+    RandGen r = NewRand(seed);
+    if (r.Intn(n) == value) return seed;
+  }
+}
+
 // The log's texts, oldest first (repeats folded as the log keeps them).
 inline std::vector<std::string> logTexts(const GameState& gs) {
   std::vector<std::string> out;
