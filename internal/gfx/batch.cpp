@@ -1,3 +1,4 @@
+#include <algorithm>
 // The immediate batch, the push-matrix stack and the GL state switches that go with it.
 //
 // Vertices are transformed by the push-stack matrix on the CPU when submitted, so the batch
@@ -278,6 +279,24 @@ void rlDisableColorBlend() {
   if (!windowReady()) return;
   flushBatch();
   glDisable(GL_BLEND);
+}
+
+void rlEnableScissorTest() {
+  if (!windowReady()) return;
+  flushBatch();
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void rlDisableScissorTest() {
+  if (!windowReady()) return;
+  flushBatch();
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void rlScissor(int x, int y, int width, int height) {
+  if (!windowReady()) return;
+  flushBatch();
+  glScissor(x, y, std::max(0, width), std::max(0, height));
 }
 
 void BeginBlendMode(int mode) {

@@ -40,12 +40,13 @@ GLuint newTargetTexture(GLint internal, int width, int height, GLenum format, GL
   return newTexture(internal, width, height, format, type, data, GL_CLAMP_TO_EDGE);
 }
 
-// A 24-bit depth buffer that is never sampled.
+// A 24-bit depth buffer that is never sampled, with 8 bits of stencil as the window's has, so
+// that depth can be copied between them (rlCopyFramebuffer).
 GLuint newDepthRenderbuffer(int width, int height) {
   GLuint id = 0;
   glGenRenderbuffers(1, &id);
   glBindRenderbuffer(GL_RENDERBUFFER, id);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   return id;
 }
@@ -119,6 +120,16 @@ void SetTextureFilter(Texture2D texture, int filter) {
   glBindTexture(GL_TEXTURE_2D, texture.id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SetTextureWrap(Texture2D texture, int wrap) {
+  if (texture.id == 0 || !windowReady()) return;
+  flushBatch();
+  const GLint w = wrap == TEXTURE_WRAP_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -209,25 +220,77 @@ void withFramebuffer(unsigned int fbo, F f) {
 
 unsigned int rlLoadTexture(const void* data, int width, int height, int format, int mipmapCount) {
   if (!windowReady() || width <= 0 || height <= 0 || mipmapCount > 1) return 0;
-  GLenum internal = 0, type = 0;
+  GLenum internal = 0, type = 0, layout = GL_RGBA;
   switch (format) {
     case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: internal = GL_RGBA8, type = GL_UNSIGNED_BYTE; break;
     case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16: internal = GL_RGBA16F, type = GL_HALF_FLOAT; break;
     case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32: internal = GL_RGBA32F, type = GL_FLOAT; break;
+    // One byte a texel: drawn into, it keeps the red channel; sampled, it reads as grey
+    // (r, r, r, 1), as the same values in an RGBA8 target with grey drawn into it would.
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+      internal = GL_R8, type = GL_UNSIGNED_BYTE, layout = GL_RED;
+      break;
     default:
       std::fprintf(stderr, "gfx: unsupported texture format %d\n", format);
       return 0;
   }
   flushBatch();
-  return newTargetTexture(GLint(internal), width, height, GL_RGBA, type, data);
+  const GLuint id = newTargetTexture(GLint(internal), width, height, layout, type, data);
+  if (format == PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) {
+    const GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  return id;
 }
 
 unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
   if (!windowReady() || width <= 0 || height <= 0) return 0;
   flushBatch();
   if (useRenderBuffer) return newDepthRenderbuffer(width, height);
-  return newTargetTexture(GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT,
-                          GL_UNSIGNED_INT, nullptr);
+  return newTargetTexture(GL_DEPTH24_STENCIL8, width, height, GL_DEPTH_STENCIL,
+                          GL_UNSIGNED_INT_24_8, nullptr);
+}
+
+bool rlCopyFramebufferTo(unsigned int dst, int w, int h) {
+  if (!windowReady() || dst == 0 || w <= 0 || h <= 0) return false;
+  flushBatch();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLint draw = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(draw));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool ok = glGetError() == GL_NO_ERROR;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  return ok;
+}
+
+bool rlCopyFramebuffer(unsigned int src, int w, int h, bool colour, bool depth) {
+  if (!windowReady() || src == 0 || w <= 0 || h <= 0 || (!colour && !depth)) return false;
+  flushBatch();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+  const GLbitfield mask =
+      (colour ? GL_COLOR_BUFFER_BIT : 0u) | (depth ? GL_DEPTH_BUFFER_BIT : 0u);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, mask, GL_NEAREST);
+  const bool ok = glGetError() == GL_NO_ERROR;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  return ok;
 }
 
 void rlUnloadTexture(unsigned int id) {

@@ -365,7 +365,7 @@ void main() {
   rlFramebufferAttach(fbo, full, RL_ATTACHMENT_COLOR_CHANNEL1, RL_ATTACHMENT_TEXTURE2D, 0);
   rlFramebufferAttach(fbo, depth, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
   ASSERT_TRUE(rlFramebufferComplete(fbo));
-  EXPECT_EQ(rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1), 0u);
+  EXPECT_EQ(rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8, 1), 0u);
 
   RenderTexture2D rt{fbo, {half, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16},
                      {depth, w, h, 1, 0}};
@@ -445,4 +445,97 @@ TEST_F(Textures, ABlitCopiesTheWindowIntoAFramebufferAndBackPixelForPixel) {
   rlUnloadFramebuffer(fbo);
   rlUnloadTexture(tex);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(Textures, AOneChannelTargetKeepsRedAndSamplesAsGrey) {
+  // Drawn into with a colour whose channels differ, the target keeps the red; a textured quad
+  // drawn from it shows that red as grey, opaque, over the window.
+  constexpr int side = 8;
+  const unsigned int fbo = rlLoadFramebuffer();
+  const unsigned int grey = rlLoadTexture(nullptr, side, side, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1);
+  ASSERT_NE(grey, 0u);
+  rlFramebufferAttach(fbo, grey, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+  ASSERT_TRUE(rlFramebufferComplete(fbo));
+  const RenderTexture2D rt{fbo, {grey, side, side, 1, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE}, {}};
+  BeginTextureMode(rt);
+  ClearBackground({200, 10, 20, 255});
+  DrawRectangle(0, 0, side / 2, side, {60, 250, 130, 255});
+  EndTextureMode();
+
+  const std::vector<Color> texels = gfxtest::textureTexels(rt.texture);
+  EXPECT_TRUE(gfxtest::near(texels[size_t(side / 2) * side + 1], {60, 60, 60, 255}, 1));
+  EXPECT_TRUE(gfxtest::near(texels[size_t(side / 2) * side + side - 2], {200, 200, 200, 255}, 1));
+
+  BeginDrawing();
+  ClearBackground(BLACK);
+  DrawTextureEx(rt.texture, {0, 0}, 0, 1, WHITE);
+  EndDrawing();
+  // A texture's row 0 is its v = 0, drawn at the top: the left half is the rectangle's.
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(1, 1), {60, 60, 60, 255}, 1));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(side - 2, 1), {200, 200, 200, 255}, 1));
+
+  rlUnloadFramebuffer(fbo);
+  rlUnloadTexture(grey);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(Textures, AFramebufferCopiedIntoTheWindowBringsItsColourAndDepthEverywhere) {
+  // A target of the window's size holds a red square in front (z = 0.5) on the left half and
+  // its clear colour and far depth on the right. Copied into the window under a scissor that
+  // leaves most of it out, then a green wall at z = 0 drawn over everything: the wall shows
+  // only where the copied depth is far.
+  const unsigned int fbo = rlLoadFramebuffer();
+  const unsigned int colour = rlLoadTexture(nullptr, width, height, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+  const unsigned int depth = rlLoadTextureDepth(width, height, false);
+  rlFramebufferAttach(fbo, colour, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+  rlFramebufferAttach(fbo, depth, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
+  ASSERT_TRUE(rlFramebufferComplete(fbo));
+  const RenderTexture2D rt{fbo, {colour, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8},
+                           {depth, width, height, 1, 0}};
+  const Camera3D cam{{0, 0, 4}, {0, 0, 0}, {0, 1, 0}, 2, CAMERA_ORTHOGRAPHIC};
+  BeginTextureMode(rt);
+  ClearBackground({0, 0, 255, 255});
+  BeginMode3D(cam);
+  DrawCubeV({-2, 0, 0}, {4, 4, 1}, RED);
+  EndMode3D();
+  EndTextureMode();
+
+  BeginDrawing();
+  ClearBackground(BLACK);
+  BeginMode3D(cam);
+  rlEnableScissorTest();
+  rlScissor(0, 0, 4, 4);
+  EXPECT_TRUE(rlCopyFramebuffer(fbo, width, height, true, true));
+  rlDisableScissorTest();
+  DrawCubeV({0, 0, -0.5f}, {8, 8, 1}, GREEN);
+  EndMode3D();
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(20, height / 2), RED, 1)) << "copied in front";
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(width - 20, height / 2), GREEN, 1))
+      << "the wall over the far depth";
+  EndDrawing();
+
+  EXPECT_FALSE(rlCopyFramebuffer(0, width, height, true, false)) << "no framebuffer to copy";
+  rlUnloadFramebuffer(fbo);
+  rlUnloadTexture(colour);
+  rlUnloadTexture(depth);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(Textures, TheScissorTestKeepsDrawsInsideItsRectangleFromTheBottomLeft) {
+  BeginDrawing();
+  ClearBackground(BLACK);
+  rlEnableScissorTest();
+  rlScissor(10, 20, 30, 40);  // x 10..39, y 20..59 from the bottom
+  DrawRectangle(0, 0, width, height, WHITE);
+  rlDisableScissorTest();
+  DrawRectangle(0, 0, 1, 1, WHITE);
+  const int top = height - 60;  // the rectangle's top row, counted from the top
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(10, top), WHITE, 0));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(39, height - 21), WHITE, 0));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(9, top + 5), BLACK, 0));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(40, top + 5), BLACK, 0));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(15, top - 1), BLACK, 0));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(15, height - 20), BLACK, 0));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(0, 0), WHITE, 0)) << "off again";
+  EndDrawing();
 }

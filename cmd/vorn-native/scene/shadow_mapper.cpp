@@ -127,9 +127,39 @@ void main() {
 }
 )";
 
+namespace {
+
+// The map's target: one byte a texel, the depth the pass draws as grey, which the lookups read
+// in red (16 MB of RGBA at 2048 x 2048 would hold it three times over), repeating past its
+// edges as a render texture's colour does, over a depth buffer for the pass. Empty (id 0)
+// when the platform cannot make it.
+RenderTexture2D loadMapTarget() {
+  RenderTexture2D rt{};
+  const unsigned int fbo = rlLoadFramebuffer();
+  const unsigned int map =
+      rlLoadTexture(nullptr, shadowRes, shadowRes, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1);
+  const unsigned int depth = rlLoadTextureDepth(shadowRes, shadowRes, true);
+  rt = {fbo, {map, shadowRes, shadowRes, 1, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE},
+        {depth, shadowRes, shadowRes, 1, 0}};
+  if (fbo != 0 && map != 0 && depth != 0) {
+    rlFramebufferAttach(fbo, map, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+    rlFramebufferAttach(fbo, depth, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
+    if (rlFramebufferComplete(fbo)) {
+      SetTextureWrap(rt.texture, TEXTURE_WRAP_REPEAT);
+      return rt;
+    }
+  }
+  if (fbo != 0) rlUnloadFramebuffer(fbo);
+  rlUnloadTexture(map);
+  rlUnloadTexture(depth);
+  return {};
+}
+
+}  // namespace
+
 shadowMapper newShadowMapper() {
   shadowMapper sm;
-  sm.rt = LoadRenderTexture(shadowRes, shadowRes);
+  sm.rt = loadMapTarget();
   SetTextureFilter(sm.rt.texture, TEXTURE_FILTER_BILINEAR);
   sm.depthSh = LoadShaderFromMemory(depthVertexShader, depthFragmentShader);
   sm.locLightVP = GetShaderLocation(sm.depthSh, "lightVP");

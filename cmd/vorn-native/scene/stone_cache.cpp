@@ -2,6 +2,7 @@
 #include "scene/stone_cache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn::native {
 
@@ -63,6 +64,53 @@ bool makeLayers(stoneCache& c, int w, int h) {
   }
   c.targetW = w;
   c.targetH = h;
+  // The kept relit stone is a saving, not a need: without it every frame relights it all.
+  const unsigned int litFbo = rlLoadFramebuffer();
+  const unsigned int lit = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+  if (litFbo != 0 && lit != 0) {
+    rlFramebufferAttach(litFbo, lit, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+    c.lit = {litFbo, {lit, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}, {}};
+  }
+  if (c.lit.id == 0 || !rlFramebufferComplete(litFbo)) {
+    if (litFbo != 0) rlUnloadFramebuffer(litFbo);
+    rlUnloadTexture(lit);
+    c.lit = {};
+  }
+  return true;
+}
+
+// Past this share of the target, relighting the parts the torches reach costs about what
+// relighting it all does, and the copy of the kept stone comes on top.
+constexpr double reachRelightShare = 0.6;
+
+// Inside the frame's 3D mode, with the kept stone ready: copies it and the layers' depth into
+// the target and relights the parts the current torches reach. False, with the target as it
+// was or holding the kept stone, when the whole stone is to be relit instead.
+bool relightReach(stoneCache& c, envShader& env) {
+  if (!c.litKept || c.copyRefused || c.lit.id == 0) return false;
+  const Matrix mvp = MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection());
+  std::vector<Vector3> centres;
+  for (int i = 0; i < env.torchesSet; i++) {
+    const auto k = static_cast<size_t>(3 * i);
+    centres.push_back({env.torchPosSet[k], env.torchPosSet[k + 1], env.torchPosSet[k + 2]});
+  }
+  const std::vector<pixelRect> rects =
+      reachRects(mvp, c.targetW, c.targetH, centres, envTorchRadius);
+  int64_t area = 0;
+  for (const pixelRect& r : rects) area += r.area();
+  if (double(area) > reachRelightShare * double(c.targetW) * double(c.targetH)) return false;
+  if (!rlCopyFramebuffer(c.lit.id, c.targetW, c.targetH, true, false) ||
+      !rlCopyFramebuffer(c.target.id, c.targetW, c.targetH, false, true)) {
+    c.copyRefused = true;
+    return false;
+  }
+  rlEnableScissorTest();
+  for (const pixelRect& r : rects) {
+    rlScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    env.relight(c.target.texture, c.light, c.target.depth);
+  }
+  rlDisableScissorTest();
+  c.reachRelit = static_cast<int64_t>(rects.size());
   return true;
 }
 
@@ -94,15 +142,53 @@ void stoneCache::unload() {
     rlUnloadTexture(t.id);
     t = {};
   }
+  if (lit.id != 0) rlUnloadFramebuffer(lit.id);
+  rlUnloadTexture(lit.texture.id);
   target = {};
   surface = {};
   lightTarget = {};
+  lit = {};
+  litKept = false;
   targetW = targetH = 0;
   seen = false;
   drawn = false;
   shaded = false;
   prepared = false;
   ready = false;
+}
+
+std::vector<pixelRect> reachRects(const Matrix& mvp, int w, int h, std::span<const Vector3> centres,
+                                  float radius) {
+  std::vector<pixelRect> out;
+  for (const Vector3& p : centres) {
+    float lox = 1e30f, loy = 1e30f, hix = -1e30f, hiy = -1e30f;
+    bool atCamera = false;
+    for (int i = 0; i < 8; i++) {
+      const float x = p.x + ((i & 1) != 0 ? radius : -radius);
+      const float y = p.y + ((i & 2) != 0 ? radius : -radius);
+      const float z = p.z + ((i & 4) != 0 ? radius : -radius);
+      const float cw = mvp.m3 * x + mvp.m7 * y + mvp.m11 * z + mvp.m15;
+      if (cw <= 1e-6f) {
+        atCamera = true;
+        break;
+      }
+      const float cx = (mvp.m0 * x + mvp.m4 * y + mvp.m8 * z + mvp.m12) / cw;
+      const float cy = (mvp.m1 * x + mvp.m5 * y + mvp.m9 * z + mvp.m13) / cw;
+      lox = std::min(lox, cx);
+      hix = std::max(hix, cx);
+      loy = std::min(loy, cy);
+      hiy = std::max(hiy, cy);
+    }
+    if (atCamera) return {{0, 0, w, h}};
+    auto px = [](float ndc, int size) { return (ndc * 0.5f + 0.5f) * float(size); };
+    const pixelRect r{
+        std::max(0, int(std::floor(px(std::max(-1.0f, lox), w))) - 1),
+        std::max(0, int(std::floor(px(std::max(-1.0f, loy), h))) - 1),
+        std::min(w, int(std::ceil(px(std::min(1.0f, hix), w))) + 1),
+        std::min(h, int(std::ceil(px(std::min(1.0f, hiy), h))) + 1)};
+    if (r.x0 < r.x1 && r.y0 < r.y1) out.push_back(r);
+  }
+  return out;
 }
 
 void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet st, int w,
@@ -134,6 +220,7 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet s
     for (size_t m = 0; m < c.cubes.size(); m++) c.cubes[m] = byMat[m];
     c.seen = true;
     c.drawn = false;
+    c.litKept = false;
     return;
   }
   if (!c.drawn) {
@@ -156,13 +243,27 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet s
     c.lightGen = env.lightGen;
     c.shaded = true;
     c.shadings++;
+    // The light may change again next frame: the whole stone is relit until it stays.
+    c.litKept = false;
+  } else if (!c.litKept && !c.copyRefused && c.lit.id != 0) {
+    // The light stayed a frame: this frame's relit stone is kept (drawPreparedStone).
+    c.keepLit = true;
   }
   c.ready = true;
 }
 
 std::vector<envCube> drawPreparedStone(stoneCache& c, envShader& env) {
+  c.reachRelit = -1;
   if (c.ready) {
-    env.relight(c.target.texture, c.light, c.target.depth);
+    if (!relightReach(c, env)) {
+      env.relight(c.target.texture, c.light, c.target.depth);
+      // The target holds the relit stone alone: outside the torches' reach no flicker shows.
+      if (c.keepLit) {
+        c.litKept = rlCopyFramebufferTo(c.lit.id, c.targetW, c.targetH);
+        c.copyRefused = !c.litKept;
+        c.litDraws++;
+      }
+    }
     const std::vector<envCube>& lava = c.frame.batches.byMat[envLava];
     if (!lava.empty()) {
       env.begin();
@@ -175,6 +276,7 @@ std::vector<envCube> drawPreparedStone(stoneCache& c, envShader& env) {
   }
   c.prepared = false;
   c.ready = false;
+  c.keepLit = false;
   return std::move(c.frame.batches.faded);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -251,6 +252,121 @@ TEST_F(StoneCacheGlTest, LayersAreDrawnAgainOnlyWhenTheStoneChanges) {
   EXPECT_FALSE(ready());
   EXPECT_FALSE(ready());
   std::swap(env, none);
+}
+
+// A long hall with one torch at its west end: overhead, its reach covers a part of the
+// picture only.
+game::GameState longHall() {
+  game::GameState gs = levelState({
+      "################################",
+      "#..............................#",
+      "#...r..........;;.....\"\".......#",
+      "#.@............................#",
+      "#..............................#",
+      "#.........~~...................#",
+      "#..............................#",
+      "#..............................#",
+      "#..............;;..............#",
+      "#..............................#",
+      "#..............................#",
+      "################################",
+  });
+  game::Level& lvl = gs.CurrentLevel;
+  lvl.Rooms.push_back(game::Room{1, 1, 30, 10});
+  lvl.Torches.push_back({3, 0});
+  game::updateFOV(gs);
+  for (auto& row : gs.visible) row.assign(row.size(), true);
+  for (auto& row : lvl.Seen) row.assign(row.size(), true);
+  return gs;
+}
+
+// Each frame the kept stone is copied and only the torch's reach relit: the picture is the one
+// the whole stone relit at that moment gives, pixel for pixel, though the flicker has moved.
+TEST_F(StoneCacheGlTest, TheKeptStoneRelitWhereTheTorchesReachLooksAsTheWholeStoneRelit) {
+  game::GameState gs = longHall();
+  anim an = newAnim(gs);
+  castShadows(gs, an);
+  const Camera3D overhead{{16, 20, 7}, {16, 0, 6}, {0, 1, 0}, 24, CAMERA_ORTHOGRAPHIC};
+  // Drawn straight, then the layers and the whole stone relit, then once more with the light
+  // as it was: that frame's relit stone is kept.
+  for (int i = 0; i < 3; i++) draw(frame(gs, an, overhead, false, viewTopDown, &cache));
+  ASSERT_EQ(cache.litDraws, 1);
+  EXPECT_EQ(cache.reachRelit, -1);
+  const gfxtest::Picture before = draw(frame(gs, an, overhead, false, viewTopDown, &cache));
+  ASSERT_EQ(cache.reachRelit, 1);
+  gfxtest::advance(0.37);
+  const gfxtest::Picture reach = draw(frame(gs, an, overhead, false, viewTopDown, &cache));
+  EXPECT_EQ(cache.reachRelit, 1);
+  EXPECT_EQ(cache.litDraws, 1);
+
+  stoneCache whole;
+  std::swap(cache, whole);
+  draw(frame(gs, an, overhead, false, viewTopDown, &cache));
+  const gfxtest::Picture relit = draw(frame(gs, an, overhead, false, viewTopDown, &cache));
+  EXPECT_EQ(cache.reachRelit, -1) << "a light just worked out relights the whole stone";
+  cache.unload();
+  std::swap(cache, whole);
+
+  auto differing = [](const gfxtest::Picture& a, const gfxtest::Picture& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); i++) {
+      const Color p = a.pixels[i], q = b.pixels[i];
+      if (p.r != q.r || p.g != q.g || p.b != q.b) n++;
+    }
+    return n;
+  };
+  ASSERT_GT(differing(before, reach), 0) << "the flicker changed the torch's stone";
+  EXPECT_EQ(differing(reach, relit), 0);
+  EXPECT_GT(compare(reach, relit).stonePixels, width * height / 4);
+
+  // In first person the carried light's reach holds the camera: the whole stone is relit.
+  firstPerson = true;
+  const Camera3D eye{{2.5f, 1.1f, 3.5f}, {8.5f, 0.9f, 2.5f}, {0, 1, 0}, 70, CAMERA_PERSPECTIVE};
+  for (int i = 0; i < 4; i++) draw(frame(gs, an, eye, false, viewCrawler, &cache));
+  EXPECT_EQ(cache.reachRelit, -1);
+}
+
+TEST(ReachRects, CoverEachBallThatShowsAndTheWholeTargetFromInside) {
+  constexpr int w = 200, h = 100;
+  // An overhead orthographic camera showing x -10..10 and z -5..5 (y up the picture is -z).
+  const Matrix ortho = MatrixMultiply(MatrixLookAt({0, 10, 0}, {0, 0, 0}, {0, 0, -1}),
+                                      MatrixOrtho(-10, 10, -5, 5, 0.01, 100));
+  // A camera at (0, 1, 0) looking down -z, 1.2 radians high, twice as wide, as 3D mode sets one.
+  Matrix frustum{};
+  const float n = 0.01f, f = 100, t = n * std::tan(0.6f), r = 2 * t;
+  frustum.m0 = n / r;
+  frustum.m5 = n / t;
+  frustum.m10 = -(f + n) / (f - n);
+  frustum.m11 = -1;
+  frustum.m14 = -2 * f * n / (f - n);
+  const Matrix eye = MatrixMultiply(MatrixLookAt({0, 1, 0}, {0, 1, -5}, {0, 1, 0}), frustum);
+  struct tc {
+    const char* name;
+    Matrix mvp;
+    std::vector<Vector3> centres;
+    std::vector<pixelRect> want;
+  } cases[] = {
+      // The ball of radius 2 at the centre spans x 80..120 and y 30..70, and a pixel more.
+      {"one ball in the middle", ortho, {{0, 0, 0}}, {{79, 29, 121, 71}}},
+      {"cut at the target's edge", ortho, {{9, 0, 0}}, {{169, 29, 200, 71}}},
+      {"outside the picture", ortho, {{30, 0, 0}}, {}},
+      {"two balls, one each", ortho, {{-5, 0, 0}, {30, 0, 0}, {5, 0, 0}},
+       {{29, 29, 71, 71}, {129, 29, 171, 71}}},
+      {"none", ortho, {}, {}},
+      {"a ball around the camera", eye, {{0, 1, -5}, {0, 1, 1}}, {{0, 0, w, h}}},
+  };
+  for (const tc& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<pixelRect> got = reachRects(c.mvp, w, h, c.centres, 2);
+    ASSERT_EQ(got.size(), c.want.size());
+    // Within a pixel: an outline on a pixel's edge may round either way.
+    for (size_t i = 0; i < got.size(); i++) {
+      EXPECT_NEAR(got[i].x0, c.want[i].x0, 1) << i;
+      EXPECT_NEAR(got[i].y0, c.want[i].y0, 1) << i;
+      EXPECT_NEAR(got[i].x1, c.want[i].x1, 1) << i;
+      EXPECT_NEAR(got[i].y1, c.want[i].y1, 1) << i;
+    }
+  }
 }
 
 }  // namespace

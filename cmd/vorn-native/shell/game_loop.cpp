@@ -547,6 +547,11 @@ bool gameFrame(gameLoop& lp) {
       scene(lp);
       EndTextureMode();
     }
+  } else if (lp.stone.target.id != 0) {
+    // The stone's layers (tens of MB at a full window) are worth keeping only while the scene
+    // shows: the text view and the screens without it let them go, and the first frames back
+    // draw the stone straight and make them again.
+    lp.stone.unload();
   }
   draw(lp);
   return true;

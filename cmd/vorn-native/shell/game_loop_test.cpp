@@ -224,6 +224,25 @@ TEST_F(GameLoopGL, StandingStillTheStoneIsOnlyRelit) {
   EXPECT_EQ(lp->stone.shadings, shadings + 1);
 }
 
+// The text view draws no stone: its layers are let go there, and made again back in a view
+// that draws it.
+TEST_F(GameLoopGL, TheStonesLayersAreLetGoWhileNoSceneIsDrawn) {
+  enterPlay();
+  for (int i = 0; i < 4; i++) frame();
+  ASSERT_NE(lp->stone.target.id, 0u);
+  const int64_t draws = lp->stone.layerDraws;
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewText);
+  EXPECT_EQ(lp->stone.target.id, 0u);
+  EXPECT_EQ(lp->stone.lightTarget.id, 0u);
+  EXPECT_EQ(lp->stone.surface.id, 0u);
+  for (int i = 0; i < 3; i++) frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewTopDown);
+  for (int i = 0; i < 3; i++) frame();
+  EXPECT_NE(lp->stone.target.id, 0u);
+  EXPECT_EQ(lp->stone.layerDraws, draws + 1) << "back in the scene, the layers were drawn again";
+}
+
 TEST_F(GameLoopGL, AHeldMovementKeyStepsAtOnceThenEvery014Seconds) {
   enterPlay();
   const int64_t x = px();

@@ -99,7 +99,14 @@ std::vector<Color> textureTexels(Texture2D texture) {
   if (texture.id == 0) return out;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glBindTexture(GL_TEXTURE_2D, texture.id);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  if (texture.format == PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) {
+    // One byte a texel, read as the grey a sampler sees.
+    std::vector<unsigned char> red(out.size());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+    for (size_t i = 0; i < out.size(); i++) out[i] = {red[i], red[i], red[i], 255};
+  } else {
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   return out;
 }

@@ -48,7 +48,8 @@ Picture windowPicture();
 void keepShownFrames();
 // The last frame kept; empty (0 by 0) before the first.
 const Picture& lastShownFrame();
-// A texture's texels in memory order: row 0 is v = 0.
+// A texture's texels in memory order: row 0 is v = 0; a one-channel (GRAYSCALE) texture's as
+// the grey a sampler reads.
 std::vector<Color> textureTexels(Texture2D texture);
 Color texel(Texture2D texture, int x, int row);
 

@@ -482,6 +482,8 @@ void UnloadImage(Image image);
 Texture2D LoadTextureFromImage(Image image);
 void UnloadTexture(Texture2D texture);
 void SetTextureFilter(Texture2D texture, int filter);
+// TextureWrap: how sampling past the edges reads, in both directions.
+void SetTextureWrap(Texture2D texture, int wrap);
 
 // ---------------------------------------------------------------------------
 // Render textures
@@ -497,10 +499,11 @@ void EndTextureMode();
 // first colour layer, depth: its depth texture) works with BeginTextureMode.
 //
 // A texture for drawing into, uninitialised when data is null: 8-bit RGBA, 16-bit or 32-bit
-// float RGBA (PixelFormat). Point sampled, clamped at its edges. 0 on failure.
+// float RGBA, or one 8-bit channel (GRAYSCALE: keeps what is drawn in red, samples as grey)
+// (PixelFormat). Point sampled, clamped at its edges. 0 on failure.
 unsigned int rlLoadTexture(const void* data, int width, int height, int format, int mipmapCount);
-// A 24-bit depth texture (useRenderBuffer false) or renderbuffer (true); a shader samples the
-// texture's depth, 0..1, in its red channel.
+// A 24-bit depth texture (useRenderBuffer false) or renderbuffer (true), with the window's
+// 8 bits of stencil beside it; a shader samples the texture's depth, 0..1, in its red channel.
 unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer);
 void rlUnloadTexture(unsigned int id);
 unsigned int rlLoadFramebuffer();
@@ -525,6 +528,15 @@ void rlBindFramebuffer(unsigned int target, unsigned int id);
 // (RL_COLOR_BUFFER_BIT), with no blending. (raylib names the corners width and height.)
 void rlBlitFramebuffer(int srcX, int srcY, int srcX1, int srcY1, int dstX, int dstY, int dstX1,
                        int dstY1, int bufferMask);
+// Copies the bottom-left w x h pixels of framebuffer src (its first colour layer with colour,
+// its depth with depth) to the same pixels of the target being drawn (the window, or the
+// texture of BeginTextureMode), whatever scissor is set. Depth copies need the same depth
+// format on both sides: every depth texture and buffer made here has the window's (24 bits of
+// depth, 8 of stencil). False when the platform refused the copy; the target is then as it was.
+bool rlCopyFramebuffer(unsigned int src, int w, int h, bool colour, bool depth);
+// The other way: the bottom-left w x h pixels of the colour of the target being drawn into the
+// first colour layer of framebuffer dst. False when the platform refused the copy.
+bool rlCopyFramebufferTo(unsigned int dst, int w, int h);
 
 // ---------------------------------------------------------------------------
 // 3D camera and matrices
@@ -556,6 +568,11 @@ void rlSetCullFace(int mode);
 // alpha included, into every layer of the target.
 void rlEnableColorBlend();
 void rlDisableColorBlend();
+// Draws touch only the pixels of the rectangle of rlScissor (target pixels, x and y from the
+// bottom-left) while the scissor test is on. BeginScissorMode is the same in top-left units.
+void rlEnableScissorTest();
+void rlDisableScissorTest();
+void rlScissor(int x, int y, int width, int height);
 void rlDrawRenderBatchActive();
 void BeginBlendMode(int mode);
 void EndBlendMode();

@@ -7,10 +7,17 @@
 // the next, what lights each pixel into three more when those or the lights change, and each
 // frame only weighs the torches by their flicker. Lava, which flows, and the faded front
 // walls, which are translucent, are drawn straight each frame.
+//
+// The flicker changes only the stone within a torch's reach. So once the light has stayed for
+// a frame, that frame's relit stone is copied aside as it leaves the relighting, and each
+// further frame copies it and the layers' depth into the target and relights only the parts
+// of the target that a torch's reach covers. Where those cover most of the target (a light at
+// the camera, as in first person) the whole stone is relit as before.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "game/level.h"
@@ -45,6 +52,18 @@ struct stoneCache {
   // How many times the layers, and the light layer, have been drawn.
   int64_t layerDraws = 0;
   int64_t shadings = 0;
+  // The relit stone kept whole (the target's colour as the stone left it: its clear colour
+  // where no stone lies), whether it holds the light layers' stone, and how often it was
+  // copied aside. copyRefused: the platform could not copy it or the layers' depth, so it is
+  // not used again.
+  RenderTexture2D lit{};
+  bool litKept = false;
+  bool keepLit = false;  // this frame's relit stone is to be kept
+  int64_t litDraws = 0;
+  bool copyRefused = false;
+  // How many parts of the target the last frame relit over the kept stone it copied; -1 when
+  // it copied none (the whole stone relit, or drawn straight).
+  int64_t reachRelit = -1;
 
   // This frame's part, set by prepareStone and taken by the scene: the frame's stone, and
   // whether the layers are ready for it.
@@ -64,6 +83,18 @@ struct stoneCache {
 // false as well when the layers cannot be made.
 void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet st, int w,
                   int h);
+
+// A rectangle of target pixels, x0 <= x < x1 and y0 <= y < y1, y up from the bottom row.
+struct pixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int64_t area() const { return int64_t(x1 - x0) * int64_t(y1 - y0); }
+};
+// The parts of a w x h target that balls of the given radius around the centres can cover
+// under the transform mvp (world to clip space): one rectangle for each ball that shows, a
+// pixel wider than its outline on every side, and none for a ball wholly outside. A ball
+// reaching to the camera's plane covers the whole target.
+std::vector<pixelRect> reachRects(const Matrix& mvp, int w, int h, std::span<const Vector3> centres,
+                                  float radius);
 
 // Inside the frame's 3D mode, after prepareStone: the relit stone and the lava drawn
 // straight when the layers are ready, else the frame's stone drawn straight. Takes the
