@@ -126,6 +126,7 @@ TEST(JsonParse, WhatIsReadWritesBackTheSame) {
 
 TEST(Json, NumbersCompareByValue) {
   EXPECT_EQ(Json(1), Json(1u));
+  EXPECT_EQ(Json(0), Json(0u));  // zero is the one value a signed and an unsigned share at the edge
   EXPECT_EQ(Json(1), Json(1.0));
   EXPECT_EQ(Json(0.5f), Json(0.5));
   EXPECT_NE(Json(-1), Json(std::numeric_limits<std::uint64_t>::max()));
