@@ -38,6 +38,27 @@ double shapeReach(const models::Part& p) {
   return 0;
 }
 
+// A cylinder's or cone's radius across its axis.
+double shapeRadius(const models::Part& p) {
+  return p.Shape == models::shapeCylinder ? std::max(dim(p, 0), dim(p, 1)) : dim(p, 0);
+}
+
+// Cylinder and cone meshes are moved down by half their height before they are scaled, so a
+// part stretched along its axis by sy runs from -h/2 to sy * h - h/2 about its position: how
+// far along the axis that reaches from the position. 0 for the other shapes.
+double offCentreLength(const models::Part& p) {
+  double h = 0;
+  if (p.Shape == models::shapeCylinder) {
+    h = dim(p, 2);
+  } else if (p.Shape == models::shapeCone) {
+    h = dim(p, 1);
+  } else {
+    return 0;
+  }
+  const double sy = p.Scale ? (*p.Scale)[1] : 1;
+  return std::max(h / 2, std::fabs(sy * h - h / 2));
+}
+
 // How far from its own position a part's mesh can reach, turned and scaled any way (a nested
 // model's reach for a group), with a little to spare for rounding.
 double partOwnReach(const models::Part& p) {
@@ -51,6 +72,9 @@ double partOwnReach(const models::Part& p) {
     if (p.Child) own = modelReach(*p.Child);
   } else {
     own = shapeReach(p) + reachSpare;
+  }
+  if (const double along = offCentreLength(p); along > 0) {
+    return std::max(stretch * own, std::hypot(stretch * shapeRadius(p), along) + reachSpare);
   }
   return stretch * own;
 }
@@ -87,7 +111,8 @@ partExtent extentOf(const models::Part& p) {
     sAcross = std::max(std::fabs((*p.Scale)[0]), std::fabs((*p.Scale)[2]));
     sUp = std::fabs((*p.Scale)[1]);
   }
-  return {sAcross * (e.across + reachSpare), sUp * (e.up + reachSpare)};
+  const double up = std::max(sUp * (e.up + reachSpare), offCentreLength(p) + reachSpare);
+  return {sAcross * (e.across + reachSpare), up};
 }
 
 // Widens u by the parts placed at (x, y, z) with their positions stretched by across and up.

@@ -69,6 +69,9 @@ TEST_F(UprightReachGlTest, EveryCatalogueModelDrawsWithinItsReach) {
       {"ring", "torus", {0.5, 0.1}, {}},
       {"box stretched upward", "box", {0.2, 0.2, 0.2}, models::Vec3{1, 5, 1}},
       {"box stretched along Z", "box", {0.2, 0.2, 0.2}, models::Vec3{1, 1, 5}},
+      // Stretched along their axis, cylinders and cones grow upward from below their position.
+      {"cylinder stretched upward", "cylinder", {0.2, 0.2, 0.4}, models::Vec3{1, 4, 1}},
+      {"cone squashed", "cone", {0.3, 0.8}, models::Vec3{1, 0.2, 1}},
   };
   for (const auto& e : edges) {
     for (const std::optional<models::Vec3> rot : {std::optional<models::Vec3>{}, {{0.5, 0.3, 0.7}}}) {
