@@ -539,3 +539,20 @@ TEST_F(Textures, TheScissorTestKeepsDrawsInsideItsRectangleFromTheBottomLeft) {
   EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(0, 0), WHITE, 0)) << "off again";
   EndDrawing();
 }
+
+// What waits in the batch when the rectangle moves keeps the rectangle it was drawn under.
+TEST_F(Textures, AMovedScissorRectangleClipsOnlyWhatIsDrawnAfterIt) {
+  BeginDrawing();
+  ClearBackground(BLACK);
+  rlEnableScissorTest();
+  rlScissor(10, 20, 30, 40);
+  DrawRectangle(0, 0, width, height, WHITE);
+  rlScissor(100, 20, 30, 40);
+  DrawRectangle(0, 0, width, height, RED);
+  rlDisableScissorTest();
+  const int row = height - 30;  // inside both rectangles' rows
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(15, row), WHITE, 0));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(105, row), RED, 0));
+  EXPECT_TRUE(gfxtest::near(gfxtest::windowPixel(60, row), BLACK, 0));
+  EndDrawing();
+}
