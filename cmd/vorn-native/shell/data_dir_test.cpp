@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "game/level.h"
 #include "game/prefs.h"
@@ -49,6 +50,17 @@ TEST(DataDir, FallsBackToARelativeDirectoryWithoutAnyConfigDirectory) {
   EXPECT_EQ(dataDir(), "vorn-saves");
   EXPECT_TRUE(fs::is_directory(home.path() + "/vorn-saves"));
   EXPECT_EQ(saveFile(), "vorn-saves/native.json");
+}
+
+// An empty HOME is no home; a home of one character is one.
+TEST(DataDir, AHomeOfOneCharacterIsAHome) {
+  ScopedEnv noXdg("XDG_CONFIG_HOME", std::nullopt);
+  for (const auto& [home, config] : {std::pair<std::string, std::string>{"", ""},
+                                     {"/", "/.config"},
+                                     {"/h", "/h/.config"}}) {
+    ScopedEnv value("HOME", home);
+    EXPECT_EQ(userConfigDir(), config) << "HOME=" << home;
+  }
 }
 
 TEST(DataDir, AnUncreatableDirectoryIsStillReturned) {
