@@ -253,8 +253,12 @@ unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
                           GL_UNSIGNED_INT_24_8, nullptr);
 }
 
-bool rlCopyFramebufferTo(unsigned int dst, int w, int h) {
-  if (!windowReady() || dst == 0 || w <= 0 || h <= 0) return false;
+namespace {
+
+// Copies the bottom-left w x h pixels of framebuffer `from` to those of `to` (the layers of
+// mask), whatever scissor is set, and leaves the bindings and the scissor as they were. False
+// when the platform refused the copy.
+bool copyFramebufferPixels(GLuint from, GLuint to, int w, int h, GLbitfield mask) {
   flushBatch();
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -264,9 +268,9 @@ bool rlCopyFramebufferTo(unsigned int dst, int w, int h) {
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
   const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(draw));
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, mask, GL_NEAREST);
   const bool ok = glGetError() == GL_NO_ERROR;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
@@ -274,23 +278,25 @@ bool rlCopyFramebufferTo(unsigned int dst, int w, int h) {
   return ok;
 }
 
+// The framebuffer being drawn into: the window's, or BeginTextureMode's target.
+GLuint drawFramebuffer() {
+  GLint draw = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  return GLuint(draw);
+}
+
+}  // namespace
+
+bool rlCopyFramebufferTo(unsigned int dst, int w, int h) {
+  if (!windowReady() || dst == 0 || w <= 0 || h <= 0) return false;
+  return copyFramebufferPixels(drawFramebuffer(), dst, w, h, GL_COLOR_BUFFER_BIT);
+}
+
 bool rlCopyFramebuffer(unsigned int src, int w, int h, bool colour, bool depth) {
   if (!windowReady() || src == 0 || w <= 0 || h <= 0 || (!colour && !depth)) return false;
-  flushBatch();
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  GLint read = 0;
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-  const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
   const GLbitfield mask =
       (colour ? GL_COLOR_BUFFER_BIT : 0u) | (depth ? GL_DEPTH_BUFFER_BIT : 0u);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, mask, GL_NEAREST);
-  const bool ok = glGetError() == GL_NO_ERROR;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
-  if (scissor) glEnable(GL_SCISSOR_TEST);
-  return ok;
+  return copyFramebufferPixels(src, drawFramebuffer(), w, h, mask);
 }
 
 void rlUnloadTexture(unsigned int id) {
