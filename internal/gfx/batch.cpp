@@ -250,6 +250,18 @@ void rlScalef(float x, float y, float z) {
   c.transformIsIdentity = c.transform == glm::mat4(1.0f);
 }
 
+void rlEnableDepthTest() {
+  if (!windowReady()) return;
+  flushBatch();
+  glEnable(GL_DEPTH_TEST);
+}
+
+void rlDisableDepthTest() {
+  if (!windowReady()) return;
+  flushBatch();
+  glDisable(GL_DEPTH_TEST);
+}
+
 void rlEnableDepthMask() {
   if (!windowReady()) return;
   flushBatch();

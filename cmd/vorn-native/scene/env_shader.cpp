@@ -488,13 +488,13 @@ void main() {
 )";
 
 // Each pixel the layers hold is lit as the stone drawn straight would be, from its kept
-// light and this frame's torch flicker, and given the depth the stone had.
+// light and this frame's torch flicker. stoneDepth gives it the depth the stone had, in the
+// build for a target whose depth was not copied from the layers.
 const char* const envRelightMain = R"(
 uniform sampler2D stoneColorLayer;
 uniform sampler2D stoneLightLayer;
 uniform sampler2D stoneTorchLayer;
 uniform sampler2D stoneLastTorchLayer;
-uniform sampler2D stoneDepthLayer;
 out vec4 finalColor;
 
 void main() {
@@ -508,15 +508,27 @@ void main() {
                   last.r * torchFlick[7];
   vec3 col = texelFetch(stoneColorLayer, p, 0).rgb;
   finalColor = vec4(col * light.r + col * (torchColor * torches), 1.0);
-  gl_FragDepth = texelFetch(stoneDepthLayer, p, 0).r;
+  stoneDepth(p);
 }
+)";
+
+const char* const envRelightColourOnly = R"(
+void stoneDepth(ivec2 p) {}
+)";
+
+const char* const envRelightWithDepth = R"(
+uniform sampler2D stoneDepthLayer;
+void stoneDepth(ivec2 p) { gl_FragDepth = texelFetch(stoneDepthLayer, p, 0).r; }
 )";
 
 const std::string envFragmentShader = std::string(envFragmentCommon) + envForwardMain;
 const std::string envLayersShader = std::string(envFragmentCommon) + envLayersMain;
 const std::string envShadeShader =
     std::string(envFragmentCommon) + envSurfaceDecode + envShadeMain;
-const std::string envRelightShader = std::string(envFragmentCommon) + envRelightMain;
+const std::string envRelightShader =
+    std::string(envFragmentCommon) + envRelightColourOnly + envRelightMain;
+const std::string envRelightDepthShader =
+    std::string(envFragmentCommon) + envRelightWithDepth + envRelightMain;
 
 // Depth only: under the normal alpha blending a colour of alpha 0 changes no pixel, in
 // either layer of a two-layer target.
@@ -720,15 +732,25 @@ void envShader::shade(Texture2D surface) {
 
 void envShader::relight(Texture2D colour, std::span<const Texture2D, 3> light, Texture2D depth) {
   if (sh.id == 0) return;
-  buildOnce(relightSh, sh, envRelightVertexShader, envRelightShader);
-  const Shader& v = relightSh;
+  const bool withDepth = depth.id != 0;
+  Shader& v = withDepth ? relightDepthSh : relightSh;
+  buildOnce(v, sh, envRelightVertexShader, withDepth ? envRelightDepthShader : envRelightShader);
   BeginShaderMode(v);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneColorLayer"), colour);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneLightLayer"), light[0]);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneTorchLayer"), light[1]);
   SetShaderValueTexture(v, GetShaderLocation(v, "stoneLastTorchLayer"), light[2]);
-  SetShaderValueTexture(v, GetShaderLocation(v, "stoneDepthLayer"), depth);
-  coverTarget();
+  if (withDepth) {
+    SetShaderValueTexture(v, GetShaderLocation(v, "stoneDepthLayer"), depth);
+    coverTarget();
+  } else {
+    // The target's depth is the stone's already: the pass neither tests nor writes it.
+    rlDisableDepthTest();
+    rlDisableDepthMask();
+    coverTarget();
+    rlEnableDepthMask();
+    rlEnableDepthTest();
+  }
   EndShaderMode();
 }
 
@@ -752,7 +774,7 @@ void envShader::unload() {
     if (v.id != 0) UnloadShader(v);
     v = Shader{};
   }
-  for (Shader* v : {&shadeSh, &shadeDarkSh, &relightSh}) {
+  for (Shader* v : {&shadeSh, &shadeDarkSh, &relightSh, &relightDepthSh}) {
     if (v->id != 0) UnloadShader(*v);
     *v = Shader{};
   }

@@ -83,9 +83,10 @@ bool makeLayers(stoneCache& c, int w, int h) {
 // relighting it all does, and the copy of the kept stone comes on top.
 constexpr double reachRelightShare = 0.6;
 
-// Inside the frame's 3D mode, with the kept stone ready: copies it and the layers' depth into
-// the target and relights the parts the current torches reach. False, with the target as it
-// was or holding the kept stone, when the whole stone is to be relit instead.
+// Inside the frame's 3D mode, with the layers' depth copied into the target and the kept
+// stone ready: copies it into the target and relights the parts the current torches reach.
+// False, with the target's colour as it was or holding the kept stone, when the whole stone
+// is to be relit instead.
 bool relightReach(stoneCache& c, envShader& env) {
   if (!c.litKept || c.copyRefused || c.lit.id == 0) return false;
   const Matrix mvp = MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection());
@@ -99,15 +100,14 @@ bool relightReach(stoneCache& c, envShader& env) {
   int64_t area = 0;
   for (const pixelRect& r : rects) area += r.area();
   if (double(area) > reachRelightShare * double(c.targetW) * double(c.targetH)) return false;
-  if (!rlCopyFramebuffer(c.lit.id, c.targetW, c.targetH, true, false) ||
-      !rlCopyFramebuffer(c.target.id, c.targetW, c.targetH, false, true)) {
+  if (!rlCopyFramebuffer(c.lit.id, c.targetW, c.targetH, true, false)) {
     c.copyRefused = true;
     return false;
   }
   rlEnableScissorTest();
   for (const pixelRect& r : rects) {
     rlScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    env.relight(c.target.texture, c.light, c.target.depth);
+    env.relight(c.target.texture, c.light, {});
   }
   rlDisableScissorTest();
   c.reachRelit = static_cast<int64_t>(rects.size());
@@ -255,8 +255,13 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet s
 std::vector<envCube> drawPreparedStone(stoneCache& c, envShader& env) {
   c.reachRelit = -1;
   if (c.ready) {
-    if (!relightReach(c, env)) {
-      env.relight(c.target.texture, c.light, c.target.depth);
+    // The layers' depth is copied into the target as it is, which costs less than a pass
+    // giving each pixel its depth; where the platform cannot copy it, the relighting does.
+    const bool depthCopied =
+        !c.copyRefused && rlCopyFramebuffer(c.target.id, c.targetW, c.targetH, false, true);
+    if (!depthCopied) c.copyRefused = true;
+    if (!depthCopied || !relightReach(c, env)) {
+      env.relight(c.target.texture, c.light, depthCopied ? Texture2D{} : c.target.depth);
       // The target holds the relit stone alone: outside the torches' reach no flicker shows.
       if (c.keepLit) {
         c.litKept = rlCopyFramebufferTo(c.lit.id, c.targetW, c.targetH);

@@ -165,6 +165,13 @@ TEST_F(StoneCacheGlTest, RelitStoneLooksAsTheStoneDrawnStraight) {
     // the odd pixel further.
     EXPECT_LE(d.off, width * height / 1000);
     EXPECT_LT(d.mean, 0.05);
+    // Where the platform cannot copy the layers' depth into the target, the relighting gives
+    // each pixel its depth itself: the same picture, the figures hidden where they were.
+    cache.copyRefused = true;
+    const pictureDiff uncopied =
+        compare(straight, draw(frame(gs, an, cam, c.toon, view, &cache)));
+    EXPECT_LE(uncopied.off, width * height / 1000);
+    EXPECT_LT(uncopied.mean, 0.05);
     cache.unload();
     std::swap(cache, fresh);
   }

@@ -561,6 +561,9 @@ void rlPopMatrix();
 void rlTranslatef(float x, float y, float z);
 void rlRotatef(float angle, float x, float y, float z);
 void rlScalef(float x, float y, float z);
+// The depth test (on in 3D mode, off outside it) and depth writes; each flushes the batch.
+void rlEnableDepthTest();
+void rlDisableDepthTest();
 void rlEnableDepthMask();
 void rlDisableDepthMask();
 void rlSetCullFace(int mode);

@@ -86,6 +86,7 @@ struct envShader {
   Shader shadeSh{};
   Shader shadeDarkSh{};
   Shader relightSh{};
+  Shader relightDepthSh{};
   // Goes up whenever a setting changes the stone's unlit colour: the texture parameters, the
   // depth, the cel or retro look, the cave walls.
   uint64_t colourGen = 0;
@@ -131,7 +132,9 @@ struct envShader {
   void shade(Texture2D surface);
   // Inside 3D mode: lights the pixels the layers hold from their light layers (from shade)
   // and the current torch flicker, as the stone drawn straight would be lit, and gives them
-  // the depth the layers' depth holds. Pixels the layers do not hold are left as they are.
+  // the depth the layers' depth holds; a depth of id 0 says the target holds that depth
+  // already, and the pass leaves it as it is. Pixels the layers do not hold are left as they
+  // are.
   void relight(Texture2D colour, std::span<const Texture2D, 3> light, Texture2D depth);
   void unload();
 };
