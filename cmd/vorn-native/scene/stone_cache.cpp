@@ -25,26 +25,28 @@ bool sameCubes(const std::vector<envCube>& a, const std::vector<envCube>& b) {
 }
 
 // The stone's layers (colour, surface, depth) and its three light layers, all w x h; false,
-// with nothing left made, when the platform cannot give them.
+// with nothing left made, when the platform cannot give them. The colour, the light and the
+// torch weights lie between 0 and 1, and 8 bits keep them within a level of the picture
+// (the relighting reads 8-bit layers much faster than half floats); the surface keeps its
+// world position in full floats, which the shadow map's lookup needs.
 bool makeLayers(stoneCache& c, int w, int h) {
   c.unload();
   const unsigned int fbo = rlLoadFramebuffer();
-  const unsigned int colour =
-      rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16, 1);
+  const unsigned int colour = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
   const unsigned int surface =
       rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
   const unsigned int depth = rlLoadTextureDepth(w, h, false);
   const unsigned int lightFbo = rlLoadFramebuffer();
   bool lightMade = lightFbo != 0;
   for (Texture2D& t : c.light) {
-    t = {rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16, 1), w, h, 1,
-         PIXELFORMAT_UNCOMPRESSED_R16G16B16A16};
+    t = {rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), w, h, 1,
+         PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     lightMade = lightMade && t.id != 0;
   }
   c.lightTarget.id = lightFbo;
   c.lightTarget.texture = c.light[0];
   c.target.id = fbo;
-  c.target.texture = {colour, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R16G16B16A16};
+  c.target.texture = {colour, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
   c.target.depth = {depth, w, h, 1, 0};
   c.surface = {surface, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32};
   if (fbo == 0 || colour == 0 || surface == 0 || depth == 0 || !lightMade) {

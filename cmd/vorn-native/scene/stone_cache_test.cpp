@@ -161,17 +161,17 @@ TEST_F(StoneCacheGlTest, RelitStoneLooksAsTheStoneDrawnStraight) {
     EXPECT_EQ(cache.shadings, 2);
     EXPECT_LE(again.off, width * height / 1000);
     EXPECT_GT(d.stonePixels, width * height / 2) << "the stone fills most of the picture";
-    // The layers keep the colour as half floats: a level off here and there, and no more than
-    // the odd pixel further.
+    // The layers keep the colour, the light and the torch weights in 8 bits: a level off here
+    // and there, and no more than the odd pixel further.
     EXPECT_LE(d.off, width * height / 1000);
-    EXPECT_LT(d.mean, 0.05);
+    EXPECT_LT(d.mean, 0.25);
     // Where the platform cannot copy the layers' depth into the target, the relighting gives
     // each pixel its depth itself: the same picture, the figures hidden where they were.
     cache.copyRefused = true;
     const pictureDiff uncopied =
         compare(straight, draw(frame(gs, an, cam, c.toon, view, &cache)));
     EXPECT_LE(uncopied.off, width * height / 1000);
-    EXPECT_LT(uncopied.mean, 0.05);
+    EXPECT_LT(uncopied.mean, 0.25);
     cache.unload();
     std::swap(cache, fresh);
   }
