@@ -744,11 +744,10 @@ void envShader::relight(Texture2D colour, std::span<const Texture2D, 3> light, T
     SetShaderValueTexture(v, GetShaderLocation(v, "stoneDepthLayer"), depth);
     coverTarget();
   } else {
-    // The target's depth is the stone's already: the pass neither tests nor writes it.
+    // The target's depth is the stone's already: the pass neither tests nor (with the test
+    // off) writes it.
     rlDisableDepthTest();
-    rlDisableDepthMask();
     coverTarget();
-    rlEnableDepthMask();
     rlEnableDepthTest();
   }
   EndShaderMode();
