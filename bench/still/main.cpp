@@ -11,10 +11,11 @@
 // the title drawn, then the same run played for 60 seconds, 15 in each of the four views in
 // turn, the arrow keys tapped four times a second in a square walk. The figures are the
 // resident size at the title and the peak resident size at the end, in MB; the resident size
-// after each view goes to the error stream.
+// after each view, and how the C library's heap stands then, go to the error stream.
 //
 // The program uses only the frame loop's interface, so the same source builds against older
 // commits for before-and-after figures (scripts/bench-compare).
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,10 +137,18 @@ int play() {
       }
       if (!gameFrame(*lp)) break;
     }
-    // Where the memory went, view by view (to stderr: the figures' lines stay two).
-    std::fprintf(stderr, "after %-9s rss %.1f MB, peak %.1f MB\n",
+    // Where the memory went, view by view (to stderr: the figures' lines stay two): the
+    // resident size, and of the C library's heap what is in use in small blocks, what it
+    // holds freed, and what sits in blocks mapped on their own (textures and targets, the
+    // decoded clips).
+    const struct mallinfo2 heap = mallinfo2();
+    constexpr double mb = 1 << 20;
+    std::fprintf(stderr,
+                 "after %-9s rss %.1f MB, peak %.1f MB; heap in use %.1f MB, freed and held "
+                 "%.1f MB, mapped blocks %.1f MB\n",
                  lp->view == viewText ? "text" : bench::viewName(lp->view), statusMB("VmRSS"),
-                 statusMB("VmHWM"));
+                 statusMB("VmHWM"), double(heap.uordblks) / mb, double(heap.fordblks) / mb,
+                 double(heap.hblkhd) / mb);
     if (v < 3) nextView(*lp);
   }
   const double peakMB = statusMB("VmHWM");

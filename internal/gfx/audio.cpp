@@ -174,6 +174,13 @@ Sound LoadSoundFromWave(Wave w) {
     std::fprintf(stderr, "audio: cannot decode a sound: %s\n", Mix_GetError());
     return s;
   }
+  // The mixer converts into a buffer sized for the longest the conversion's steps could
+  // make it and keeps that buffer whole: a 22.05 kHz mono clip would hold nearly four times
+  // the memory it plays from, for as long as it stays loaded.
+  if (chunk->allocated != 0 && chunk->abuf != nullptr && chunk->alen > 0) {
+    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen); fitted != nullptr)
+      chunk->abuf = static_cast<Uint8*>(fitted);
+  }
   Mix_VolumeChunk(chunk, MIX_MAX_VOLUME);
   s.chunk = chunk;
   s.channel = takeChannel();

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <chrono>
@@ -138,6 +139,19 @@ TEST_F(AudioTest, WaveKeepsACopyOfTheFileWithItsHeaderFields) {
   EXPECT_NEAR(static_cast<double>(s.frameCount), 22050, 64);
   EXPECT_EQ(Mix_VolumeChunk(static_cast<Mix_Chunk*>(s.chunk), -1), MIX_MAX_VOLUME);
   UnloadSound(s);
+}
+
+// The clips stay loaded for the whole game: each holds the memory it plays from and little
+// more, not the mixer's working room for the conversion to the device's format.
+TEST_F(AudioTest, ASoundKeepsOnlyTheSamplesItPlays) {
+  for (int rate : {22050, 44100, 11025}) {
+    SCOPED_TRACE(rate);
+    Sound s = soundOf(toneWav(rate, 0.5, 440));
+    ASSERT_NE(s.chunk, nullptr);
+    const auto* chunk = static_cast<const Mix_Chunk*>(s.chunk);
+    EXPECT_LE(malloc_usable_size(chunk->abuf), size_t(chunk->alen) + 4096);
+    UnloadSound(s);
+  }
 }
 
 TEST_F(AudioTest, UnreadableWavesLoadNothing) {

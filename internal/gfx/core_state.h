@@ -64,6 +64,10 @@ struct Core {
   int screenW = 0, screenH = 0;
   int fbW = 0, fbH = 0;
   int exitKey = KEY_ESCAPE;
+  // A shader was compiled since the last frame was shown: the GL's compiler holds its
+  // built-in functions (several MB) until told it may let them go, where it can be told.
+  bool compilerUsed = false;
+  bool compilerReleasable = false;
 
   // Timing.
   double startTime = 0;

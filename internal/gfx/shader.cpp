@@ -64,6 +64,7 @@ void main() {
 )";
 
 GLuint compileStage(GLenum type, const char* source) {
+  core().compilerUsed = true;
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);

@@ -40,13 +40,13 @@ GLuint newTargetTexture(GLint internal, int width, int height, GLenum format, GL
   return newTexture(internal, width, height, format, type, data, GL_CLAMP_TO_EDGE);
 }
 
-// A 24-bit depth buffer that is never sampled, with 8 bits of stencil as the window's has, so
-// that depth can be copied between them (rlCopyFramebuffer).
-GLuint newDepthRenderbuffer(int width, int height) {
+// A depth buffer that is never sampled: by default 24 bits with 8 of stencil as the window's
+// has, so that depth can be copied between them (rlCopyFramebuffer).
+GLuint newDepthRenderbuffer(int width, int height, GLenum format = GL_DEPTH24_STENCIL8) {
   GLuint id = 0;
   glGenRenderbuffers(1, &id);
   glBindRenderbuffer(GL_RENDERBUFFER, id);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   return id;
 }
@@ -243,6 +243,12 @@ unsigned int rlLoadTexture(const void* data, int width, int height, int format, 
     glBindTexture(GL_TEXTURE_2D, 0);
   }
   return id;
+}
+
+unsigned int rlLoadDepthRenderbuffer16(int width, int height) {
+  if (!windowReady() || width <= 0 || height <= 0) return 0;
+  flushBatch();
+  return newDepthRenderbuffer(width, height, GL_DEPTH_COMPONENT16);
 }
 
 unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {

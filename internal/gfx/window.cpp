@@ -136,6 +136,8 @@ void InitWindow(int width, int height, const char* title) {
   c.borderless = false;
   applyDefaultGlState();
   createWhiteTexture();
+  c.compilerReleasable =
+      epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
   c.defaultShader = createDefaultShader();
   createBatch();
   glViewport(0, 0, c.fbW, c.fbH);
@@ -261,6 +263,13 @@ void EndDrawing() {
   flushBatch();
   hooks().beforeSwap();
   glfwSwapBuffers(c.window);
+  // Shaders are built in bursts (start-up, the first frame of a view): the compiler's
+  // built-in functions are let go once the frame that built some is shown, and made again
+  // by the next build (a few ms, once for a frame that builds any number).
+  if (c.compilerUsed && c.compilerReleasable) {
+    glReleaseShaderCompiler();
+    c.compilerUsed = false;
+  }
 
   double now = hooks().now();
   double elapsed = now - c.previousEnd;

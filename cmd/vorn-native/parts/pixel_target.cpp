@@ -40,7 +40,7 @@ void pixelTarget::blit() const {
 
 void pixelTarget::unload() {
   if (tex.texture.id != 0) UnloadRenderTexture(tex);
-  tex = {};
+  *this = {};
 }
 
 }  // namespace vorn::native

@@ -68,6 +68,13 @@ TEST_F(PixelTargetGl, FollowsTheWindowAndTheLook) {
   t.unload();
   EXPECT_EQ(t.tex.texture.id, 0u);
   t.unload();  // a second release does nothing
+
+  // Released, it is made again for the same window and look.
+  t.resizeToWindow(true);
+  ASSERT_NE(t.tex.texture.id, 0u);
+  EXPECT_EQ(t.tex.texture.width, 694);
+  EXPECT_EQ(t.tex.texture.height, 480);
+  t.unload();
 }
 
 constexpr Color blue{0, 0, 255, 255};

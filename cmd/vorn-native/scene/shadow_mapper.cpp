@@ -131,14 +131,16 @@ namespace {
 
 // The map's target: one byte a texel, the depth the pass draws as grey, which the lookups read
 // in red (16 MB of RGBA at 2048 x 2048 would hold it three times over), repeating past its
-// edges as a render texture's colour does, over a depth buffer for the pass. Empty (id 0)
-// when the platform cannot make it.
+// edges as a render texture's colour does, over a depth buffer for the pass. That buffer only
+// picks the nearest caster of each texel, whose depth is then kept in 8 bits: 16 bits (8 MB)
+// order the casters as finely as the map can tell them apart and far finer, where 24 bits
+// with their stencil would take 16 MB. Empty (id 0) when the platform cannot make it.
 RenderTexture2D loadMapTarget() {
   RenderTexture2D rt{};
   const unsigned int fbo = rlLoadFramebuffer();
   const unsigned int map =
       rlLoadTexture(nullptr, shadowRes, shadowRes, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1);
-  const unsigned int depth = rlLoadTextureDepth(shadowRes, shadowRes, true);
+  const unsigned int depth = rlLoadDepthRenderbuffer16(shadowRes, shadowRes);
   rt = {fbo, {map, shadowRes, shadowRes, 1, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE},
         {depth, shadowRes, shadowRes, 1, 0}};
   if (fbo != 0 && map != 0 && depth != 0) {

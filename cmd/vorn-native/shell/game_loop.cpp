@@ -536,7 +536,14 @@ bool gameFrame(gameLoop& lp) {
   stepTurn(lp);
 
   sceneCamera(lp);
-  lp.pixels.resizeToWindow(lp.retro);
+  // Without the retro look the scene is drawn straight into the window: no target is held.
+  if (lp.retro) {
+    lp.pixels.resizeToWindow(true);
+  } else {
+    lp.pixels.unload();
+  }
+  // The text view's pictures are kept only while it shows.
+  if (lp.screen == scrTitle || lp.view != viewText) releaseTextPictures();
   lp.scene3D = lp.screen != scrTitle && lp.view != viewText;
   if (lp.scene3D) {
     loadSceneResources(lp);

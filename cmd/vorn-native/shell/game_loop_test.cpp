@@ -28,6 +28,7 @@
 #include "play_scene.h"
 #include "play_scene_gl_fixture.h"
 #include "temp_home.h"
+#include "textview/text_view.h"
 
 namespace vorn::native {
 namespace {
@@ -1028,6 +1029,36 @@ TEST_F(GameLoopGL, TheSceneIsDrawnInPlayBothCrispAndRetro) {
   ASSERT_TRUE(lp->retro);
   frame();
   EXPECT_GT(drawnAroundCentre(), 100);
+}
+
+// Tens of megabytes of targets are held only while something draws into them: the retro
+// look's low-resolution target while the look is on, the text view's targets and kept
+// pictures while that view shows.
+TEST_F(GameLoopGL, PicturesAreHeldOnlyWhileTheirLookOrViewShows) {
+  enterPlay();
+  frame();
+  EXPECT_EQ(lp->pixels.tex.id, 0u) << "crisp, the scene is drawn straight into the window";
+  frame([] { gfxtest::tapKey(KEY_F3); });
+  ASSERT_TRUE(lp->retro);
+  EXPECT_NE(lp->pixels.tex.id, 0u);
+  frame([] { gfxtest::tapKey(KEY_F3); });
+  ASSERT_FALSE(lp->retro);
+  EXPECT_EQ(lp->pixels.tex.id, 0u);
+  frame([] { gfxtest::tapKey(KEY_F3); });
+  EXPECT_NE(lp->pixels.tex.id, 0u) << "let go, the target is made again when the look returns";
+  frame([] { gfxtest::tapKey(KEY_F3); });
+
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewText);
+  frame();
+  EXPECT_NE(textRT.texture.id, 0u);
+  EXPECT_NE(monitorRT.id, 0u);
+  frame([] { gfxtest::tapKey(KEY_F4); });
+  ASSERT_EQ(lp->view, viewCrawler);
+  EXPECT_EQ(textRT.texture.id, 0u);
+  EXPECT_EQ(bloomRT.texture.id, 0u);
+  EXPECT_EQ(caseRT.id, 0u);
+  EXPECT_EQ(monitorRT.id, 0u);
 }
 
 // Pack slots holding scrolls of fire: the animation test's gift.

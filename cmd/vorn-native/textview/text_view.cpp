@@ -820,7 +820,7 @@ void drawTextFrame(std::string_view frame) {
   }
 }
 
-void releaseTextView() {
+void releaseTextPictures() {
   if (textRT.texture.id != 0) UnloadRenderTexture(textRT);
   if (bloomRT.texture.id != 0) UnloadRenderTexture(bloomRT);
   textRT = RenderTexture2D{};
@@ -834,6 +834,10 @@ void releaseTextView() {
   rowAge.clear();
   monitorKept = false;
   wholeAge = 0;
+}
+
+void releaseTextView() {
+  releaseTextPictures();
   if (crtSh.id != 0) UnloadShader(crtSh);
   if (caseSh.id != 0) UnloadShader(caseSh);
   crtSh = Shader{};

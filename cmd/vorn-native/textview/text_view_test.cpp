@@ -448,6 +448,48 @@ TEST_F(TextViewGL, ReleaseFreesWhatExistsAndIsSafeWhenNothingWasShown) {
   EndDrawing();
 }
 
+TEST_F(TextViewGL, ReleasedPicturesComeBackAsTheMonitorWasAndTheShadersStay) {
+  // While another view shows, the targets and kept pictures go; the shaders stay. The view
+  // shown again draws the monitor whole: once it has settled, it is the picture it was.
+  game::GameState gs = game::NewGameStateFromSeed(5);
+  auto settledPicture = [&] {
+    for (int i = 0; i <= textSettleFrames; i++) {
+      drawFrame(gs);
+      EndDrawing();
+    }
+    drawFrame(gs);
+    gfxtest::Picture p = gfxtest::windowPicture();
+    EndDrawing();
+    return p;
+  };
+  const gfxtest::Picture before = settledPicture();
+  ASSERT_NE(monitorRT.id, 0u);
+  const unsigned int crt = crtSh.id, caseShader = caseSh.id;
+  ASSERT_NE(crt, 0u);
+
+  releaseTextPictures();
+  EXPECT_EQ(textRT.texture.id, 0u);
+  EXPECT_EQ(bloomRT.texture.id, 0u);
+  EXPECT_EQ(caseRT.texture.id, 0u);
+  EXPECT_EQ(monitorRT.texture.id, 0u);
+  EXPECT_EQ(crtSh.id, crt);
+  EXPECT_EQ(caseSh.id, caseShader);
+  releaseTextPictures();  // nothing left to release
+
+  // Something else fills the window meanwhile.
+  BeginDrawing();
+  ClearBackground(RED);
+  EndDrawing();
+
+  const gfxtest::Picture after = settledPicture();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  ASSERT_EQ(after.pixels.size(), before.pixels.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < before.pixels.size(); i++)
+    if (!rgbNear(after.pixels[i], before.pixels[i], 2)) differ++;
+  EXPECT_EQ(differ, 0u);
+}
+
 // The tube shader on a picture of its own: `texels` (w by h, row 0 at the top) drawn through
 // it into the window rectangle (x, y, w, h) over black, as the bloom target is drawn.
 void drawThroughTube(const std::vector<Color>& texels, int w, int h, int x, int y) {

@@ -505,6 +505,10 @@ unsigned int rlLoadTexture(const void* data, int width, int height, int format, 
 // A 24-bit depth texture (useRenderBuffer false) or renderbuffer (true), with the window's
 // 8 bits of stencil beside it; a shader samples the texture's depth, 0..1, in its red channel.
 unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer);
+// A 16-bit depth renderbuffer with no stencil, half the memory of the one above: for a target
+// whose depth only orders what is drawn into it, never sampled nor copied to or from the
+// window's.
+unsigned int rlLoadDepthRenderbuffer16(int width, int height);
 void rlUnloadTexture(unsigned int id);
 unsigned int rlLoadFramebuffer();
 // Attaches texture texId at attachType; texType RL_ATTACHMENT_TEXTURE2D, mipLevel 0. A depth

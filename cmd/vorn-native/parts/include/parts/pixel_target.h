@@ -26,6 +26,7 @@ struct pixelTarget {
   void resizeToWindow(bool wantRetro);
   // Draws the target's image upright over the whole window.
   void blit() const;
+  // Releases the target; the next resizeToWindow makes it anew.
   void unload();
 };
 

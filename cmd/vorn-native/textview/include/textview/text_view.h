@@ -24,7 +24,8 @@ using ansiGrid = std::vector<std::vector<ansiCell>>;
 // The colour text takes before any escape and after a reset.
 inline constexpr Color ansiDefaultColor{200, 200, 200, 255};
 
-// Program-wide state of the view, created lazily and kept for the life of the window.
+// Program-wide state of the view, created lazily; the targets and pictures are kept while the
+// view shows (releaseTextPictures), the shaders for the life of the window.
 // Both targets have the whole-pixel size of the monitor's screen rectangle.
 extern RenderTexture2D textRT;   // the text grid with scanlines and vignette
 extern RenderTexture2D bloomRT;  // the text plus its inner bloom
@@ -95,6 +96,10 @@ void drawTextMode(const game::GameState& gs);
 void drawTextFrame(std::string_view frame);
 inline constexpr int textSettleFrames = 20;
 
+// Releases the targets and the kept pictures (about 16 MB at 1100 x 760), keeping the shaders:
+// for while the view does not show. The next frame of the view makes them anew and draws the
+// monitor whole.
+void releaseTextPictures();
 // Releases the targets and shaders that exist; run once at shutdown, before the window closes.
 void releaseTextView();
 
