@@ -172,6 +172,7 @@ TEST_F(StoneCacheGlTest, RelitStoneLooksAsTheStoneDrawnStraight) {
         compare(straight, draw(frame(gs, an, cam, c.toon, view, &cache)));
     EXPECT_LE(uncopied.off, width * height / 1000);
     EXPECT_LT(uncopied.mean, 0.25);
+    EXPECT_TRUE(cache.copyRefused) << "a copy the platform refused is not asked for again";
     cache.unload();
     std::swap(cache, fresh);
   }
