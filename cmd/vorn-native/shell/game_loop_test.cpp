@@ -3,6 +3,7 @@
 // a run. Each test has its own window and a temporary home for the per-user files.
 #include "game_loop.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -1053,6 +1054,21 @@ TEST_F(GameLoopGL, PicturesAreHeldOnlyWhileTheirLookOrViewShows) {
   frame();
   EXPECT_NE(textRT.texture.id, 0u);
   EXPECT_NE(monitorRT.id, 0u);
+  // And kept from frame to frame while the view shows: a mark put on the text target stays
+  // (a target made anew, even under the same number, would not carry it).
+  auto maxLevel = [] {
+    GLint level = 0;
+    glBindTexture(GL_TEXTURE_2D, textRT.texture.id);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &level);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return level;
+  };
+  glBindTexture(GL_TEXTURE_2D, textRT.texture.id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ASSERT_EQ(maxLevel(), 3);
+  frame();
+  EXPECT_EQ(maxLevel(), 3);
   frame([] { gfxtest::tapKey(KEY_F4); });
   ASSERT_EQ(lp->view, viewCrawler);
   EXPECT_EQ(textRT.texture.id, 0u);
