@@ -152,6 +152,11 @@ TEST_F(AudioTest, ASoundKeepsOnlyTheSamplesItPlays) {
     EXPECT_LE(malloc_usable_size(chunk->abuf), size_t(chunk->alen) + 4096);
     UnloadSound(s);
   }
+  // A clip of no samples is loaded and let go as any other (its buffer is not fitted to
+  // nothing, which would free it under the mixer).
+  Sound none = soundOf(toneWav(22050, 0.0, 440));
+  if (none.chunk != nullptr) PlaySound(none);
+  UnloadSound(none);
 }
 
 TEST_F(AudioTest, UnreadableWavesLoadNothing) {
