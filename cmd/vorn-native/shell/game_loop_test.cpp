@@ -23,6 +23,7 @@
 #include "game/level.h"
 #include "game/monster.h"
 #include "game/save.h"
+#include "game/state.h"
 #include "gfx_testing.h"
 #include "overlays.h"
 #include "play_input.h"
@@ -741,6 +742,9 @@ Vector2 cellOnScreen(const gameLoop& lp, game::Position c) {
 
 TEST_F(GameLoopGL, AClickPlansAWalkThatStepsEachTimeTheGlideSettles) {
   enterPlay();
+  // A wanderer of the run's own chance coming into view would stop the walk, as it should:
+  // the play generator is fixed to one under which none does.
+  lp->gs.rng = game::NewGameStateFromSeed(1).rng;
   for (int i = 0; i < 20; i++) frame();
   const game::Position start = lp->gs.Player.Position;
   const Vector2 at = cellOnScreen(*lp, {start.X + 3, start.Y});
