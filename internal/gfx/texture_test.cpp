@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -476,6 +477,19 @@ TEST_F(Textures, AOneChannelTargetKeepsRedAndSamplesAsGrey) {
 
   rlUnloadFramebuffer(fbo);
   rlUnloadTexture(grey);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A size of nothing gives no texture or depth buffer at all (id 0, which callers take as the
+// platform's refusal), never an empty one.
+TEST_F(Textures, EmptySizesGiveNoTextureOrDepthBuffer) {
+  for (auto [w, h] : {std::pair{0, 16}, {16, 0}, {-1, 16}, {16, -1}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    EXPECT_EQ(rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 0u);
+    EXPECT_EQ(rlLoadTextureDepth(w, h, false), 0u);
+    EXPECT_EQ(rlLoadTextureDepth(w, h, true), 0u);
+    EXPECT_EQ(rlLoadDepthRenderbuffer16(w, h), 0u);
+  }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
