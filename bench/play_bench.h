@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_loop.h"
@@ -72,6 +73,13 @@ inline std::string loadAverage() {
   std::string one, five, fifteen;
   in >> one >> five >> fifteen;
   return one + " " + five + " " + fifteen;
+}
+
+// What the figures were taken on: "cores N, LP_NUM_THREADS T, load average L1 L5 L15".
+inline std::string machineLine() {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  return "cores " + std::to_string(std::thread::hardware_concurrency()) + ", LP_NUM_THREADS " +
+         (threads != nullptr ? threads : "unset") + ", load average " + loadAverage();
 }
 
 inline const char* viewName(native::viewMode v) {

@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "../play_bench.h"
 #include "game_loop.h"
@@ -53,11 +52,8 @@ int main(int argc, char** argv) {
 
   const bench::emptyHome home("vorn-playframe");
 
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf(
-      "cores %u, LP_NUM_THREADS %s, load average %s; %d warm-up and %d timed frames per case\n",
-      std::thread::hardware_concurrency(), threads != nullptr ? threads : "unset",
-      bench::loadAverage().c_str(), warmupFrames, timed);
+  std::printf("%s; %d warm-up and %d timed frames per case\n", bench::machineLine().c_str(),
+              warmupFrames, timed);
   std::printf("whole level explored and in view, seed %llu; milliseconds per frame\n",
               static_cast<unsigned long long>(playSceneSeed));
   std::printf("%-10s %-9s %5s %13s %10s %14s %10s\n", "window", "view", "depth", "still median",

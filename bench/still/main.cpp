@@ -27,7 +27,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "../play_bench.h"
 #include "game_loop.h"
@@ -69,12 +68,6 @@ double statusMB(const std::string& field) {
   return 0;
 }
 
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
 
 // Runs frames of the loop for the given wall seconds; the frames shown.
 int runFor(gameLoop& lp, double seconds) {
@@ -88,10 +81,7 @@ int runFor(gameLoop& lp, double seconds) {
 }
 
 int still(double seconds) {
-  std::printf("cores %u, LP_NUM_THREADS %s, load average %s\n",
-              std::thread::hardware_concurrency(),
-              std::getenv("LP_NUM_THREADS") != nullptr ? std::getenv("LP_NUM_THREADS") : "unset",
-              loadAverage().c_str());
+  std::printf("%s\n", bench::machineLine().c_str());
   InitWindow(benchW, benchH, "still bench");
   std::unique_ptr<gameLoop> lp = startGame(0, false);
   std::printf("standing still %.0f s per view at %dx%d, depth 1, seed %llu\n", seconds,
@@ -111,7 +101,7 @@ int still(double seconds) {
     std::fflush(stdout);
   }
   shutdownGame(*lp);
-  std::printf("load average at the end %s\n", loadAverage().c_str());
+  std::printf("load average at the end %s\n", bench::loadAverage().c_str());
   return 0;
 }
 

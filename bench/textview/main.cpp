@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "../play_bench.h"
 #include "game/log.h"
@@ -73,11 +72,8 @@ int main(int argc, char** argv) {
 
   const bench::emptyHome home("vorn-textview");
 
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf(
-      "cores %u, LP_NUM_THREADS %s, load average %s; %d warm-up and %d timed frames per case\n",
-      std::thread::hardware_concurrency(), threads != nullptr ? threads : "unset",
-      bench::loadAverage().c_str(), warmupFrames, timed);
+  std::printf("%s; %d warm-up and %d timed frames per case\n", bench::machineLine().c_str(),
+              warmupFrames, timed);
   std::printf("text view, seed %llu at depth %lld, whole level explored; milliseconds per frame\n",
               static_cast<unsigned long long>(playSceneSeed), static_cast<long long>(sceneDepth));
   std::printf("%-10s %13s %10s %16s %13s\n", "window", "still median", "still p90",
