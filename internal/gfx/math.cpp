@@ -104,6 +104,12 @@ Matrix MatrixMultiply(Matrix left, Matrix right) {
   return fromGlm(toGlm(right) * toGlm(left));
 }
 
+Matrix MatrixInvert(Matrix m) {
+  const glm::dmat4 d(toGlm(m));
+  if (glm::determinant(d) == 0.0) return fromGlm(glm::mat4(1.0f));
+  return fromGlm(glm::mat4(glm::inverse(d)));
+}
+
 Ray GetScreenToWorldRay(Vector2 p, Camera3D camera) {
   float w = float(GetScreenWidth()), h = float(GetScreenHeight());
   glm::mat4 inv = glm::inverse(projectionFor(camera, aspectOfWindow()) * viewFor(camera));

@@ -21,6 +21,18 @@ void expectSame(const Matrix& m, const glm::mat4& g) {
   }
 }
 
+glm::mat4 glmOf(const Matrix& m) {
+  glm::mat4 g;
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) g[c][r] = at(m, r, c);
+  return g;
+}
+
+Matrix matrixOf(const glm::mat4& g) {
+  return {g[0][0], g[1][0], g[2][0], g[3][0], g[0][1], g[1][1], g[2][1], g[3][1],
+          g[0][2], g[1][2], g[2][2], g[3][2], g[0][3], g[1][3], g[2][3], g[3][3]};
+}
+
 Vector3 apply(const Matrix& m, Vector3 p) {
   return {at(m, 0, 0) * p.x + at(m, 0, 1) * p.y + at(m, 0, 2) * p.z + at(m, 0, 3),
           at(m, 1, 0) * p.x + at(m, 1, 1) * p.y + at(m, 1, 2) * p.z + at(m, 1, 3),
@@ -73,6 +85,25 @@ TEST(Matrices, MultiplyAppliesLeftFirst) {
   Matrix proj = MatrixOrtho(-5, 5, -5, 5, -10, 30);
   glm::mat4 gv = glm::lookAt(glm::vec3(2, 8, 3), glm::vec3(0), glm::vec3(0, 1, 0));
   expectSame(MatrixMultiply(view, proj), glm::ortho(-5.f, 5.f, -5.f, 5.f, -10.f, 30.f) * gv);
+}
+
+TEST(Matrices, InvertTakesAProjectedPointBackAndASingularOneToTheIdentity) {
+  // A first-person view and projection as the game draws with (near 0.05, far 4000): points
+  // from the near plane to far away come back from their clip position, to within what float
+  // arithmetic on the way there and back leaves.
+  Matrix view = MatrixLookAt({3.5f, 0.66f, 7.5f}, {3.5f, 0.6f, 2.0f}, {0, 1, 0});
+  Matrix proj = matrixOf(glm::frustum(-0.03f, 0.03f, -0.02f, 0.02f, 0.05f, 4000.0f));
+  Matrix vp = MatrixMultiply(view, proj);
+  Matrix inv = MatrixInvert(vp);
+  for (Vector3 p : {Vector3{3.5f, 0.6f, 7.3f}, Vector3{4.0f, 0.0f, 2.0f}, Vector3{1.0f, 1.0f, -20.0f}}) {
+    const glm::vec4 clip = glmOf(vp) * glm::vec4(p.x, p.y, p.z, 1);
+    const glm::vec4 back = glmOf(inv) * clip;
+    EXPECT_NEAR(back.x / back.w, p.x, 2e-3) << p.z;
+    EXPECT_NEAR(back.y / back.w, p.y, 2e-3) << p.z;
+    EXPECT_NEAR(back.z / back.w, p.z, 2e-3) << p.z;
+  }
+  Matrix flat{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  expectSame(MatrixInvert(flat), glm::mat4(1.0f));
 }
 
 TEST(Rays, BoxCollision) {

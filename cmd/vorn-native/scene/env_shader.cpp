@@ -418,12 +418,13 @@ void main() {
 }
 )";
 
-// The stone's colour and where it lies, for relighting later: layer 0 the colour and the
-// cube's opacity, layer 1 the world position and, in w, 1 + fog + 2 x the face (0 +x, 1 -x,
-// 2 +y, 3 -y, 4 +z, 5 -z). A pixel no stone covers keeps w 0.
+// The stone's colour and its face, for relighting later: layer 0 the colour and the cube's
+// opacity, layer 1 the fog, the face (0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z) over 255, and 1 in
+// w to mark the stone; where on the face a pixel lies comes back from the layers' depth. The
+// fog is the tint's red channel, so 8 bits hold it as it is. A pixel no stone covers keeps w 0.
 const char* const envLayersMain = R"(
 layout(location = 0) out vec4 finalColor;
-layout(location = 1) out vec4 stoneWorld;
+layout(location = 1) out vec4 stoneFace;
 
 void main() {
   vec3 world = fragWorld;
@@ -434,7 +435,7 @@ void main() {
   float axis = n.y > 0.5 ? 1.0 : (n.x > 0.5 ? 0.0 : 2.0);
   float side = (axis == 0.0 ? normal.x : (axis == 1.0 ? normal.y : normal.z)) < 0.0 ? 1.0 : 0.0;
   finalColor = vec4(col, fragColor.a);
-  stoneWorld = vec4(world, 1.0 + fragColor.r + 2.0 * (2.0 * axis + side));
+  stoneFace = vec4(fragColor.r, (2.0 * axis + side) / 255.0, 0.0, 1.0);
 }
 )";
 
@@ -448,21 +449,27 @@ void main() {
 }
 )";
 
-// The stone the layers hold at pixel p: its world position, its face and its fog; false where
-// no stone lies.
+// The stone the layers hold at pixel p: its world position (the pixel's centre at the
+// layers' depth, taken back through stoneUnproject, the inverse of the layers' view and
+// projection), its face and its fog; false where no stone lies.
 const char* const envSurfaceDecode = R"(
-uniform sampler2D stoneWorldLayer;
+uniform sampler2D stoneFaceLayer;
+uniform sampler2D stoneDepthLayer;
+uniform mat4 stoneUnproject;
 
 bool stoneSurface(ivec2 p, out vec3 world, out vec3 normal, out float fog) {
-  vec4 at = texelFetch(stoneWorldLayer, p, 0);
-  world = at.xyz;
-  float code = floor((at.w - 1.0) * 0.5);
-  fog = at.w - 1.0 - 2.0 * code;
+  vec4 at = texelFetch(stoneFaceLayer, p, 0);
+  float depth = texelFetch(stoneDepthLayer, p, 0).r;
+  vec2 ndc = (vec2(p) + 0.5) / vec2(textureSize(stoneDepthLayer, 0)) * 2.0 - 1.0;
+  vec4 w = stoneUnproject * vec4(ndc, depth * 2.0 - 1.0, 1.0);
+  world = w.xyz / w.w;
+  fog = at.r;
+  float code = floor(at.g * 255.0 + 0.5);
   float axis = floor(code * 0.5);
   float facing = code - 2.0 * axis > 0.5 ? -1.0 : 1.0;
   normal = axis == 0.0 ? vec3(facing, 0.0, 0.0)
                        : (axis == 1.0 ? vec3(0.0, facing, 0.0) : vec3(0.0, 0.0, facing));
-  return at.w >= 0.5;
+  return at.a >= 0.5;
 }
 )";
 
@@ -718,14 +725,18 @@ void envShader::setLayerMat(int m) {
   BeginShaderMode(layerSh[b]);
 }
 
-void envShader::shade(Texture2D surface) {
+void envShader::shade(Texture2D face, Texture2D depth) {
   if (sh.id == 0) return;
   Shader& v = dark ? shadeDarkSh : shadeSh;
   buildOnce(v, sh, envRelightVertexShader,
             dark ? fixUniform(envShadeShader, "keyLight", 0) : envShadeShader);
+  const Matrix unproject =
+      MatrixInvert(MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection()));
   BeginShaderMode(v);
   if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
-  SetShaderValueTexture(v, GetShaderLocation(v, "stoneWorldLayer"), surface);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneFaceLayer"), face);
+  SetShaderValueTexture(v, GetShaderLocation(v, "stoneDepthLayer"), depth);
+  SetShaderValueMatrix(v, GetShaderLocation(v, "stoneUnproject"), unproject);
   coverTarget();
   EndShaderMode();
 }

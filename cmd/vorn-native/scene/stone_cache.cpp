@@ -24,17 +24,16 @@ bool sameCubes(const std::vector<envCube>& a, const std::vector<envCube>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameCube);
 }
 
-// The stone's layers (colour, surface, depth) and its three light layers, all w x h; false,
+// The stone's layers (colour, face, depth) and its three light layers, all w x h; false,
 // with nothing left made, when the platform cannot give them. The colour, the light and the
 // torch weights lie between 0 and 1, and 8 bits keep them within a level of the picture
-// (the relighting reads 8-bit layers much faster than half floats); the surface keeps its
-// world position in full floats, which the shadow map's lookup needs.
+// (the relighting reads 8-bit layers much faster than half floats); the face layer holds
+// 8-bit values only, and where on its face each pixel lies comes back from the depth.
 bool makeLayers(stoneCache& c, int w, int h) {
   c.unload();
   const unsigned int fbo = rlLoadFramebuffer();
   const unsigned int colour = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
-  const unsigned int surface =
-      rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 1);
+  const unsigned int face = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
   const unsigned int depth = rlLoadTextureDepth(w, h, false);
   const unsigned int lightFbo = rlLoadFramebuffer();
   bool lightMade = lightFbo != 0;
@@ -48,13 +47,13 @@ bool makeLayers(stoneCache& c, int w, int h) {
   c.target.id = fbo;
   c.target.texture = {colour, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
   c.target.depth = {depth, w, h, 1, 0};
-  c.surface = {surface, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32};
-  if (fbo == 0 || colour == 0 || surface == 0 || depth == 0 || !lightMade) {
+  c.face = {face, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+  if (fbo == 0 || colour == 0 || face == 0 || depth == 0 || !lightMade) {
     c.unload();
     return false;
   }
   rlFramebufferAttach(fbo, colour, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
-  rlFramebufferAttach(fbo, surface, RL_ATTACHMENT_COLOR_CHANNEL1, RL_ATTACHMENT_TEXTURE2D, 0);
+  rlFramebufferAttach(fbo, face, RL_ATTACHMENT_COLOR_CHANNEL1, RL_ATTACHMENT_TEXTURE2D, 0);
   rlFramebufferAttach(fbo, depth, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
   for (int k = 0; k < 3; k++) {
     rlFramebufferAttach(lightFbo, c.light[size_t(k)].id, RL_ATTACHMENT_COLOR_CHANNEL0 + k,
@@ -117,7 +116,7 @@ bool relightReach(stoneCache& c, envShader& env) {
 }
 
 // Runs draw into the first count colour layers of target and its depth, all cleared, as cam
-// sees them, with blending off: every layer takes the values as they are (the surface's w and
+// sees them, with blending off: every layer takes the values as they are (the face layer's w and
 // the torch weights are no opacity).
 template <typename F>
 void intoLayers(const RenderTexture2D& target, int count, const Camera3D& cam, F draw) {
@@ -138,7 +137,7 @@ void stoneCache::unload() {
   if (target.id != 0) rlUnloadFramebuffer(target.id);
   rlUnloadTexture(target.texture.id);
   rlUnloadTexture(target.depth.id);
-  rlUnloadTexture(surface.id);
+  rlUnloadTexture(face.id);
   if (lightTarget.id != 0) rlUnloadFramebuffer(lightTarget.id);
   for (Texture2D& t : light) {
     rlUnloadTexture(t.id);
@@ -147,7 +146,7 @@ void stoneCache::unload() {
   if (lit.id != 0) rlUnloadFramebuffer(lit.id);
   rlUnloadTexture(lit.texture.id);
   target = {};
-  surface = {};
+  face = {};
   lightTarget = {};
   lit = {};
   litKept = false;
@@ -241,7 +240,7 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet s
     c.layerDraws++;
   }
   if (!c.shaded || c.lightGen != env.lightGen) {
-    intoLayers(c.lightTarget, 3, cam, [&] { env.shade(c.surface); });
+    intoLayers(c.lightTarget, 3, cam, [&] { env.shade(c.face, c.target.depth); });
     c.lightGen = env.lightGen;
     c.shaded = true;
     c.shadings++;

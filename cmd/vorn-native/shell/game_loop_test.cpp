@@ -238,7 +238,7 @@ TEST_F(GameLoopGL, TheStonesLayersAreLetGoWhileNoSceneIsDrawn) {
   ASSERT_EQ(lp->view, viewText);
   EXPECT_EQ(lp->stone.target.id, 0u);
   EXPECT_EQ(lp->stone.lightTarget.id, 0u);
-  EXPECT_EQ(lp->stone.surface.id, 0u);
+  EXPECT_EQ(lp->stone.face.id, 0u);
   for (int i = 0; i < 3; i++) frame([] { gfxtest::tapKey(KEY_F4); });
   ASSERT_EQ(lp->view, viewTopDown);
   for (int i = 0; i < 3; i++) frame();

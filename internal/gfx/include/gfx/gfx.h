@@ -555,6 +555,9 @@ Matrix MatrixLookAt(Vector3 eye, Vector3 target, Vector3 up);
 Matrix MatrixOrtho(double left, double right, double bottom, double top, double nearPlane,
                    double farPlane);
 Matrix MatrixMultiply(Matrix left, Matrix right);
+// The inverse, worked out in double precision (a view and projection's inverse takes a depth
+// back to a place); a matrix with no inverse gives the identity.
+Matrix MatrixInvert(Matrix m);
 
 // ---------------------------------------------------------------------------
 // Immediate batch, matrix stack and GL state

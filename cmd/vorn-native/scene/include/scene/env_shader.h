@@ -79,7 +79,7 @@ struct envShader {
   // the costly stone shading to run once per visible pixel.
   Shader depthOnly{};
   // For the stone kept between frames (stoneCache): per material a build that writes the
-  // stone's unlit colour and its surface into two layers, the pass that works out the key
+  // stone's unlit colour and its face into two layers, the pass that works out the key
   // light of those pixels (with its twin for the dark first-person light), and the pass that
   // lights them into the target. Each made when first needed.
   std::array<Shader, 6> layerSh{};
@@ -123,13 +123,14 @@ struct envShader {
   // of each pixel. Outside a begin/end pair.
   void layDepth(std::span<const envCube> cubes);
   // Instead of setMat, into a target with two colour layers and blending off: material m's
-  // cubes write their unlit colour and surface. Not for lava, which changes every frame.
+  // cubes write their unlit colour and their face and fog. Not for lava, which changes every
+  // frame.
   void setLayerMat(int m);
-  // Inside 3D mode, into a target of three layers the size of the stone's: for each pixel the
-  // surface layer holds, its key light and shadow times its fog, and how much each of the
-  // current torches lights it before flicker. Pixels without stone are left as they are.
-  // Blending must be off.
-  void shade(Texture2D surface);
+  // Inside 3D mode as the layers were drawn, into a target of three layers the size of the
+  // stone's: for each pixel the face layer marks as stone, at the place the layers' depth
+  // puts it, its key light and shadow times its fog, and how much each of the current torches
+  // lights it before flicker. Pixels without stone are left as they are. Blending must be off.
+  void shade(Texture2D face, Texture2D depth);
   // Inside 3D mode: lights the pixels the layers hold from their light layers (from shade)
   // and the current torch flicker, as the stone drawn straight would be lit, and gives them
   // the depth the layers' depth holds; a depth of id 0 says the target holds that depth

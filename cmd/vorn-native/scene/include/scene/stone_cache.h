@@ -2,7 +2,7 @@
 // light (grain, dressed blocks, flagstones, cracks, moss) depends only on the camera, the
 // cubes and a few settings, and costs most of a frame; the key light, its shadow and where
 // the torches shine change only when the light, the shadow map or the torches chosen do, the
-// torch flicker every frame. So the unlit colour and the surface of every stone pixel are
+// torch flicker every frame. So the unlit colour and the face of every stone pixel are
 // drawn into two layers once the camera, the cubes and those settings stay from one frame to
 // the next, what lights each pixel into three more when those or the lights change, and each
 // frame only weighs the torches by their flicker. Lava, which flows, and the faded front
@@ -28,10 +28,10 @@
 namespace vorn::native {
 
 struct stoneCache {
-  // The layers: target.texture the unlit colour, surface the world position and the face,
-  // target.depth the depth; all of targetW x targetH.
+  // The layers: target.texture the unlit colour, face the face and the fog, target.depth the
+  // depth (which gives each pixel's place back); all of targetW x targetH.
   RenderTexture2D target{};
-  Texture2D surface{};
+  Texture2D face{};
   // What lights each of those pixels but the torch flicker (envShader::shade): three layers.
   RenderTexture2D lightTarget{};
   std::array<Texture2D, 3> light{};
