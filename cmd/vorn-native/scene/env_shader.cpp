@@ -384,9 +384,16 @@ vec2 surfaceUV(vec3 world, vec3 normal) {
 }
 )";
 
-// The stone drawn straight into the target, lit.
+// The stone drawn straight into the target, lit; or, with "layersOut" on, into the two
+// layers of the stone kept between frames (stoneCache), unlit: layer 0 the colour and the
+// cube's opacity, layer 1 the fog, the face (0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z) over 255,
+// and 1 in w to mark the stone. Where on the face a pixel lies comes back from the layers'
+// depth; the fog is the tint's red channel, so 8 bits hold it as it is. A pixel no stone
+// covers keeps w 0.
 const char* const envForwardMain = R"(
-out vec4 finalColor;
+layout(location = 0) out vec4 finalColor;
+layout(location = 1) out vec4 stoneFace;
+uniform float layersOut;
 
 void main() {
   vec3 world = fragWorld;
@@ -395,6 +402,7 @@ void main() {
   bool cel = toon > 0.5;
   float fog = fragColor.r;
   float lit = keyLit(world, normal, cel);
+  stoneFace = vec4(0.0);
 
   // Lava glows on its own: no light, shadow, torches or translucency.
   if (matType > 3.5) {
@@ -412,30 +420,17 @@ void main() {
   }
 
   vec3 col = stoneColor(world, normal, uv, cel);
+  if (layersOut > 0.5) {
+    vec3 n = abs(normal);
+    float axis = n.y > 0.5 ? 1.0 : (n.x > 0.5 ? 0.0 : 2.0);
+    float side = (axis == 0.0 ? normal.x : (axis == 1.0 ? normal.y : normal.z)) < 0.0 ? 1.0 : 0.0;
+    finalColor = vec4(col, fragColor.a);
+    stoneFace = vec4(fog, (2.0 * axis + side) / 255.0, 0.0, 1.0);
+    return;
+  }
   // Torchlight is added after the fog, so a torch lights its surroundings even where the
   // fog of the explored frontier has darkened the stone.
   finalColor = vec4(col * lit * fog + col * envTorchLight(world, normal), fragColor.a);
-}
-)";
-
-// The stone's colour and its face, for relighting later: layer 0 the colour and the cube's
-// opacity, layer 1 the fog, the face (0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z) over 255, and 1 in
-// w to mark the stone; where on the face a pixel lies comes back from the layers' depth. The
-// fog is the tint's red channel, so 8 bits hold it as it is. A pixel no stone covers keeps w 0.
-const char* const envLayersMain = R"(
-layout(location = 0) out vec4 finalColor;
-layout(location = 1) out vec4 stoneFace;
-
-void main() {
-  vec3 world = fragWorld;
-  vec3 normal = normalize(fragNormal);
-  vec3 n = abs(normal);
-  vec2 uv = surfaceUV(world, normal);
-  vec3 col = stoneColor(world, normal, uv, toon > 0.5);
-  float axis = n.y > 0.5 ? 1.0 : (n.x > 0.5 ? 0.0 : 2.0);
-  float side = (axis == 0.0 ? normal.x : (axis == 1.0 ? normal.y : normal.z)) < 0.0 ? 1.0 : 0.0;
-  finalColor = vec4(col, fragColor.a);
-  stoneFace = vec4(fragColor.r, (2.0 * axis + side) / 255.0, 0.0, 1.0);
 }
 )";
 
@@ -529,7 +524,6 @@ void stoneDepth(ivec2 p) { gl_FragDepth = texelFetch(stoneDepthLayer, p, 0).r; }
 )";
 
 const std::string envFragmentShader = std::string(envFragmentCommon) + envForwardMain;
-const std::string envLayersShader = std::string(envFragmentCommon) + envLayersMain;
 const std::string envShadeShader =
     std::string(envFragmentCommon) + envSurfaceDecode + envShadeMain;
 const std::string envRelightShader =
@@ -588,11 +582,9 @@ std::string fixUniform(std::string fs, const std::string& name, int v) {
 
 // The fragment stage of build b: material b with "isCave" off, and for the last build the wall
 // with "isCave" on. Dark: "keyLight" fixed at 0 as well, which leaves the shadow map unread.
-// The stage ends with main, the forward one unless given another.
-std::string materialSource(size_t b, bool dark = false,
-                           const std::string& fragment = envFragmentShader) {
+std::string materialSource(size_t b, bool dark = false) {
   const bool caveWall = b == envCaveWallBuild;
-  std::string fs = fixUniform(fragment, "matType", caveWall ? envWall : static_cast<int>(b));
+  std::string fs = fixUniform(envFragmentShader, "matType", caveWall ? envWall : static_cast<int>(b));
   if (b == static_cast<size_t>(envWall) || caveWall)
     fs = fixUniform(fs, "isCave", caveWall ? 1 : 0);
   if (dark) fs = fixUniform(fs, "keyLight", 0);
@@ -686,43 +678,57 @@ void envShader::setCave(bool on) {
   setFlag(sh, locCave, on);
 }
 
+namespace {
+
+// "layersOut" on the shared shader and so on every build: the stone's layers or its lit colour.
+void layersOutput(envShader& e, bool on) {
+  if (e.layersOn == on) return;
+  setFlag(e.sh, e.locLayersOut, on);
+  e.layersOn = on;
+}
+
+// Draws the cubes that follow with material m's build, lit or into the layers: its own build
+// (the cave rock's for the walls of a cave level), in first person the one without the key
+// light, made the first time it is needed; the shared shader where m has no build.
+void useMaterial(envShader& e, int m, bool layers) {
+  // Cubes already queued were meant for the previous material.
+  rlDrawRenderBatchActive();
+  layersOutput(e, layers);
+  setFloat(e.sh, e.locType, static_cast<float>(m));
+  const Shader* v = &e.sh;
+  if (m >= 0 && m <= envLava && e.matSh[static_cast<size_t>(m)].id != 0) {
+    size_t b = static_cast<size_t>(m);
+    // Walls of a cave level flow as rock: their own build.
+    if (m == envWall && e.cave && e.matSh[envCaveWallBuild].id != 0) b = envCaveWallBuild;
+    // Without the key light the dark build draws the same, without reading the shadow map.
+    if (e.dark) buildOnce(e.darkSh[b], e.sh, envVertexShader, materialSource(b, true));
+    v = e.dark && e.darkSh[b].id != 0 ? &e.darkSh[b] : &e.matSh[b];
+  }
+  BeginShaderMode(*v);
+  if (e.shadowTex.id != 0)
+    SetShaderValueTexture(*v, GetShaderLocation(*v, "shadowMap"), e.shadowTex);
+}
+
+}  // namespace
+
 void envShader::begin() {
+  layersOutput(*this, false);
   BeginShaderMode(sh);
   if (shadowTex.id != 0) SetShaderValueTexture(sh, locShadowMap, shadowTex);
 }
 
-void envShader::setMat(int m) {
-  // Cubes already queued were meant for the previous material.
-  rlDrawRenderBatchActive();
-  setFloat(sh, locType, static_cast<float>(m));
-  if (m < 0 || m > envLava || matSh[static_cast<size_t>(m)].id == 0) {
-    BeginShaderMode(sh);
-    if (shadowTex.id != 0) SetShaderValueTexture(sh, locShadowMap, shadowTex);
-    return;
-  }
-  size_t b = static_cast<size_t>(m);
-  if (m == envWall) {
-    // Walls of a cave level flow as rock: their own build.
-    if (cave && matSh[envCaveWallBuild].id != 0) b = envCaveWallBuild;
-  }
-  // Without the key light the dark build draws the same, without reading the shadow map;
-  // made the first time it is needed.
-  if (dark) buildOnce(darkSh[b], sh, envVertexShader, materialSource(b, true));
-  const Shader& v = dark && darkSh[b].id != 0 ? darkSh[b] : matSh[b];
-  BeginShaderMode(v);
-  if (shadowTex.id != 0) SetShaderValueTexture(v, GetShaderLocation(v, "shadowMap"), shadowTex);
-}
+void envShader::setMat(int m) { useMaterial(*this, m, false); }
 
 void envShader::cube(Vector3 pos, Vector3 size, Color tint) { DrawCubeV(pos, size, tint); }
 
 void envShader::end() { EndShaderMode(); }
 
 void envShader::setLayerMat(int m) {
-  rlDrawRenderBatchActive();
-  if (m < 0 || m >= envLava || sh.id == 0) return;
-  size_t b = m == envWall && cave ? envCaveWallBuild : static_cast<size_t>(m);
-  buildOnce(layerSh[b], sh, envVertexShader, materialSource(b, false, envLayersShader));
-  BeginShaderMode(layerSh[b]);
+  if (m < 0 || m >= envLava || sh.id == 0) {
+    rlDrawRenderBatchActive();
+    return;
+  }
+  useMaterial(*this, m, true);
 }
 
 void envShader::shade(Texture2D face, Texture2D depth) {
@@ -780,10 +786,6 @@ void envShader::unload() {
     if (v.id != 0) UnloadShader(v);
     v = Shader{};
   }
-  for (Shader& v : layerSh) {
-    if (v.id != 0) UnloadShader(v);
-    v = Shader{};
-  }
   for (Shader* v : {&shadeSh, &shadeDarkSh, &relightSh, &relightDepthSh}) {
     if (v->id != 0) UnloadShader(*v);
     *v = Shader{};
@@ -823,6 +825,7 @@ envShader loadEnvShader() {
   e.locTorchPos = loc("torchPos");
   e.locTorchFlick = loc("torchFlick");
   e.locTorchRadius = loc("torchRadius");
+  e.locLayersOut = loc("layersOut");
   for (const auto& [name, value] : DefaultTexParams().uniforms())
     e.locTex[name] = loc(name.c_str());
 

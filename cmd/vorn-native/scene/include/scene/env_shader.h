@@ -57,7 +57,7 @@ struct envShader {
   int32_t locLight = -1, locAmb = -1, locType = -1, locTime = -1, locWall = -1, locFloor = -1,
           locCrack = -1, locCave = -1, locLightVP = -1, locShadowMap = -1, locShadowsOn = -1,
           locRetro = -1, locToon = -1, locKeyLight = -1, locTorchCount = -1, locTorchPos = -1,
-          locTorchFlick = -1, locTorchRadius = -1;
+          locTorchFlick = -1, locTorchRadius = -1, locLayersOut = -1;
   // The ten "tp" uniform names to their locations.
   std::map<std::string, int32_t> locTex;
   // The shadow map bound at every begin and setMat; id 0 until setShadow.
@@ -78,11 +78,12 @@ struct envShader {
   // The same vertex stage with a fragment stage that only lays depth: drawn first, it leaves
   // the costly stone shading to run once per visible pixel.
   Shader depthOnly{};
-  // For the stone kept between frames (stoneCache): per material a build that writes the
-  // stone's unlit colour and its face into two layers, the pass that works out the key
-  // light of those pixels (with its twin for the dark first-person light), and the pass that
-  // lights them into the target. Each made when first needed.
-  std::array<Shader, 6> layerSh{};
+  // For the stone kept between frames (stoneCache): the material builds write the stone's
+  // unlit colour and its face into two layers while layersOn ("layersOut" set on all of
+  // them); the pass that works out the key light of those pixels (with its twin for the dark
+  // first-person light), and the pass that lights them into the target, each made when first
+  // needed.
+  bool layersOn = false;
   Shader shadeSh{};
   Shader shadeDarkSh{};
   Shader relightSh{};
