@@ -65,19 +65,33 @@ bool makeLayers(stoneCache& c, int w, int h) {
   }
   c.targetW = w;
   c.targetH = h;
-  // The kept relit stone is a saving, not a need: without it every frame relights it all.
+  return true;
+}
+
+// The target the relit stone is kept in, made the first time it is kept; false when the
+// platform cannot give it. It is a saving, not a need: without it every frame relights it all.
+bool makeLit(stoneCache& c) {
+  if (c.lit.id != 0) return true;
   const unsigned int litFbo = rlLoadFramebuffer();
-  const unsigned int lit = rlLoadTexture(nullptr, w, h, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+  const unsigned int lit =
+      rlLoadTexture(nullptr, c.targetW, c.targetH, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
   if (litFbo != 0 && lit != 0) {
     rlFramebufferAttach(litFbo, lit, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
-    c.lit = {litFbo, {lit, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}, {}};
+    if (rlFramebufferComplete(litFbo)) {
+      c.lit = {litFbo, {lit, c.targetW, c.targetH, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}, {}};
+      return true;
+    }
   }
-  if (c.lit.id == 0 || !rlFramebufferComplete(litFbo)) {
-    if (litFbo != 0) rlUnloadFramebuffer(litFbo);
-    rlUnloadTexture(lit);
-    c.lit = {};
-  }
-  return true;
+  if (litFbo != 0) rlUnloadFramebuffer(litFbo);
+  rlUnloadTexture(lit);
+  return false;
+}
+
+void unloadLit(stoneCache& c) {
+  if (c.lit.id != 0) rlUnloadFramebuffer(c.lit.id);
+  rlUnloadTexture(c.lit.texture.id);
+  c.lit = {};
+  c.litKept = false;
 }
 
 // Past this share of the target, relighting the parts the torches reach costs about what
@@ -89,7 +103,6 @@ constexpr double reachRelightShare = 0.6;
 // False, with the target's colour as it was or holding the kept stone, when the whole stone
 // is to be relit instead.
 bool relightReach(stoneCache& c, envShader& env) {
-  if (!c.litKept || c.copyRefused || c.lit.id == 0) return false;
   const Matrix mvp = MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection());
   std::vector<Vector3> centres;
   for (int i = 0; i < env.torchesSet; i++) {
@@ -100,7 +113,8 @@ bool relightReach(stoneCache& c, envShader& env) {
       reachRects(mvp, c.targetW, c.targetH, centres, envTorchRadius);
   int64_t area = 0;
   for (const pixelRect& r : rects) area += r.area();
-  if (double(area) > reachRelightShare * double(c.targetW) * double(c.targetH)) return false;
+  c.reachWide = double(area) > reachRelightShare * double(c.targetW) * double(c.targetH);
+  if (c.reachWide || !c.litKept || c.lit.id == 0) return false;
   if (!rlCopyFramebuffer(c.lit.id, c.targetW, c.targetH, true, false)) {
     c.copyRefused = true;
     return false;
@@ -143,13 +157,10 @@ void stoneCache::unload() {
     rlUnloadTexture(t.id);
     t = {};
   }
-  if (lit.id != 0) rlUnloadFramebuffer(lit.id);
-  rlUnloadTexture(lit.texture.id);
+  unloadLit(*this);
   target = {};
   face = {};
   lightTarget = {};
-  lit = {};
-  litKept = false;
   targetW = targetH = 0;
   seen = false;
   drawn = false;
@@ -246,7 +257,7 @@ void prepareStone(stoneCache& c, envShader& env, const Camera3D& cam, stoneSet s
     c.shadings++;
     // The light may change again next frame: the whole stone is relit until it stays.
     c.litKept = false;
-  } else if (!c.litKept && !c.copyRefused && c.lit.id != 0) {
+  } else if (!c.litKept && !c.copyRefused) {
     // The light stayed a frame: this frame's relit stone is kept (drawPreparedStone).
     c.keepLit = true;
   }
@@ -264,7 +275,10 @@ std::vector<envCube> drawPreparedStone(stoneCache& c, envShader& env) {
     if (!depthCopied || !relightReach(c, env)) {
       env.relight(c.target.texture, c.light, depthCopied ? Texture2D{} : c.target.depth);
       // The target holds the relit stone alone: outside the torches' reach no flicker shows.
-      if (c.keepLit) {
+      // Where the reach covers most of it (a light at the camera) none is kept.
+      if (c.reachWide) {
+        unloadLit(c);
+      } else if (c.keepLit && makeLit(c)) {
         c.litKept = rlCopyFramebufferTo(c.lit.id, c.targetW, c.targetH);
         c.copyRefused = !c.litKept;
         c.litDraws++;

@@ -332,6 +332,15 @@ TEST_F(StoneCacheGlTest, TheKeptStoneRelitWhereTheTorchesReachLooksAsTheWholeSto
   const Camera3D eye{{2.5f, 1.1f, 3.5f}, {8.5f, 0.9f, 2.5f}, {0, 1, 0}, 70, CAMERA_PERSPECTIVE};
   for (int i = 0; i < 4; i++) draw(frame(gs, an, eye, false, viewCrawler, &cache));
   EXPECT_EQ(cache.reachRelit, -1);
+  EXPECT_TRUE(cache.reachWide);
+  EXPECT_EQ(cache.lit.id, 0u) << "no relit stone is kept where it would never be used";
+  EXPECT_EQ(cache.litDraws, 1);
+  // Back overhead, the stone is kept again and only the torch's reach relit.
+  firstPerson = false;
+  for (int i = 0; i < 4; i++) draw(frame(gs, an, overhead, false, viewTopDown, &cache));
+  EXPECT_NE(cache.lit.id, 0u);
+  EXPECT_EQ(cache.litDraws, 2);
+  EXPECT_EQ(cache.reachRelit, 1);
 }
 
 TEST(ReachRects, CoverEachBallThatShowsAndTheWholeTargetFromInside) {

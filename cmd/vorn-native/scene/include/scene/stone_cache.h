@@ -55,8 +55,11 @@ struct stoneCache {
   // The relit stone kept whole (the target's colour as the stone left it: its clear colour
   // where no stone lies), whether it holds the light layers' stone, and how often it was
   // copied aside. copyRefused: the platform could not copy it or the layers' depth, so it is
-  // not used again.
+  // not used again. The target is made when a relit stone is first kept, and let go while the
+  // torches' reach covers most of the picture (reachWide, as with a light at the camera in
+  // first person), where relighting only that reach would save nothing.
   RenderTexture2D lit{};
+  bool reachWide = false;
   bool litKept = false;
   bool keepLit = false;  // this frame's relit stone is to be kept
   int64_t litDraws = 0;
