@@ -689,20 +689,24 @@ void layersOutput(envShader& e, bool on) {
 
 // Draws the cubes that follow with material m's build, lit or into the layers: its own build
 // (the cave rock's for the walls of a cave level), in first person the one without the key
-// light, made the first time it is needed; the shared shader where m has no build.
+// light, each made the first time it is needed; the shared shader where m has no build.
 void useMaterial(envShader& e, int m, bool layers) {
   // Cubes already queued were meant for the previous material.
   rlDrawRenderBatchActive();
   layersOutput(e, layers);
   setFloat(e.sh, e.locType, static_cast<float>(m));
   const Shader* v = &e.sh;
-  if (m >= 0 && m <= envLava && e.matSh[static_cast<size_t>(m)].id != 0) {
-    size_t b = static_cast<size_t>(m);
+  if (m >= 0 && m <= envLava && e.sh.id != 0) {
     // Walls of a cave level flow as rock: their own build.
-    if (m == envWall && e.cave && e.matSh[envCaveWallBuild].id != 0) b = envCaveWallBuild;
+    const size_t b = m == envWall && e.cave ? envCaveWallBuild : static_cast<size_t>(m);
+    if (!e.matTried[b]) {
+      e.matTried[b] = true;
+      buildOnce(e.matSh[b], e.sh, envVertexShader, materialSource(b));
+    }
     // Without the key light the dark build draws the same, without reading the shadow map.
-    if (e.dark) buildOnce(e.darkSh[b], e.sh, envVertexShader, materialSource(b, true));
-    v = e.dark && e.darkSh[b].id != 0 ? &e.darkSh[b] : &e.matSh[b];
+    if (e.matSh[b].id != 0 && e.dark)
+      buildOnce(e.darkSh[b], e.sh, envVertexShader, materialSource(b, true));
+    if (e.matSh[b].id != 0) v = e.dark && e.darkSh[b].id != 0 ? &e.darkSh[b] : &e.matSh[b];
   }
   BeginShaderMode(*v);
   if (e.shadowTex.id != 0)
@@ -779,9 +783,10 @@ void envShader::layDepth(std::span<const envCube> cubes) {
 
 void envShader::unload() {
   for (Shader& v : matSh) {
-    UnloadShader(v);
+    if (v.id != 0) UnloadShader(v);
     v = Shader{};
   }
+  matTried = {};
   for (Shader& v : darkSh) {
     if (v.id != 0) UnloadShader(v);
     v = Shader{};
@@ -799,11 +804,6 @@ envShader loadEnvShader() {
   envShader e;
   e.sh = LoadShaderFromMemory(envVertexShader, envFragmentShader.c_str());
   if (e.sh.id != 0) {
-    // Each material's build follows every value later set on the shared shader.
-    for (size_t m = 0; m < e.matSh.size(); m++) {
-      e.matSh[m] = LoadShaderFromMemory(envVertexShader, materialSource(m).c_str());
-      MirrorShaderUniforms(e.sh, e.matSh[m]);
-    }
     e.depthOnly = LoadShaderFromMemory(envVertexShader, envDepthOnlyShader);
   }
   auto loc = [&](const char* name) { return static_cast<int32_t>(GetShaderLocation(e.sh, name)); };

@@ -429,9 +429,10 @@ TEST_F(EnvGlTest, ShadowMapDarkensWhatItCovers) {
 // Each material's own build draws exactly what the shared shader draws with "matType" set,
 // whatever the other uniforms hold: set through the setters or straight on the shared shader.
 TEST_F(EnvGlTest, MaterialBuildsDrawWhatTheSharedShaderDraws) {
-  for (const Shader& v : env.matSh) ASSERT_NE(v.id, 0u) << "a material build failed";
+  for (const Shader& v : env.matSh) EXPECT_EQ(v.id, 0u) << "a build is made when first drawn";
+  // A copy with no builds, and none to be made, draws with the shared shader.
   envShader shared = env;
-  shared.matSh = {};
+  shared.matTried.fill(true);
   cam = {{3, 6, 5}, {0, 0, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC};
   auto frame = [&](envShader& e, int m, Color tint) {
     begin();
@@ -495,6 +496,7 @@ TEST_F(EnvGlTest, MaterialBuildsDrawWhatTheSharedShaderDraws) {
       }
     }
   }
+  for (const Shader& v : env.matSh) EXPECT_NE(v.id, 0u) << "a material build failed";
   UnloadTexture(map);
 }
 

@@ -64,8 +64,10 @@ struct envShader {
   Texture2D shadowTex{};
   // One more build of the shader per material, "matType" fixed in its source (and "isCave" off
   // for the wall), and one of the wall with "isCave" on, so a batch runs its own material's code
-  // only. setMat draws with it after copying every uniform of sh to it.
+  // only; each made the first time its material is drawn (matTried), so a level links only the
+  // builds it shows, and following every value set on sh from then on.
   std::array<Shader, 6> matSh{};
+  std::array<bool, 6> matTried{};
   bool cave = false;  // the last value given to setCave: picks the wall build
   // The same builds with "keyLight" fixed at 0, for first person (setLighting); each made
   // when first needed.
