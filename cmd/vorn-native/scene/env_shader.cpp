@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 namespace vorn::native {
@@ -524,6 +525,40 @@ void stoneDepth(ivec2 p) { gl_FragDepth = texelFetch(stoneDepthLayer, p, 0).r; }
 )";
 
 const std::string envFragmentShader = std::string(envFragmentCommon) + envForwardMain;
+
+// The shared shader's fragment stage: every uniform the whole stage declares, each read (so the
+// GL keeps it, arrays whole), and the cubes drawn in their own colour. The shared shader only
+// holds the values and hands them to the builds, which do the drawing; the whole stage, every
+// material in one, would cost the GL about 11 MB for a program play never draws with.
+std::string uniformsStage() {
+  std::ostringstream decls, reads;
+  std::istringstream in(envFragmentShader);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string word, type, name;
+    if (!(words >> word >> type >> name) || word != "uniform" || name.back() != ';') continue;
+    name.pop_back();
+    decls << line << "\n";
+    std::string count;
+    if (const size_t at = name.find('['); at != std::string::npos) {
+      count = name.substr(at + 1, name.find(']') - at - 1);
+      name = name.substr(0, at) + "[i]";
+    }
+    std::string read = name;
+    if (type == "int") read = "float(" + name + ")";
+    if (type.starts_with("vec")) read = name + ".x";
+    if (type.starts_with("mat")) read = name + "[0][0]";
+    if (type.starts_with("sampler")) read = "texture(" + name + ", vec2(0.5)).r";
+    if (count.empty()) {
+      reads << "  sum += " << read << ";\n";
+    } else {
+      reads << "  for (int i = 0; i < " << count << "; i++) sum += " << read << ";\n";
+    }
+  }
+  return "#version 330\nin vec4 fragColor;\n" + decls.str() +
+         "out vec4 finalColor;\nvoid main() {\n  float sum = 0.0;\n" + reads.str() +
+         "  finalColor = fragColor + vec4(step(3.0e38, abs(sum)));\n}\n";
+}
 const std::string envShadeShader =
     std::string(envFragmentCommon) + envSurfaceDecode + envShadeMain;
 const std::string envRelightShader =
@@ -689,7 +724,8 @@ void layersOutput(envShader& e, bool on) {
 
 // Draws the cubes that follow with material m's build, lit or into the layers: its own build
 // (the cave rock's for the walls of a cave level), in first person the one without the key
-// light, each made the first time it is needed; the shared shader where m has no build.
+// light, each made the first time it is needed; where m has no build, the shared shader, which
+// draws the cubes in their own colour.
 void useMaterial(envShader& e, int m, bool layers) {
   // Cubes already queued were meant for the previous material.
   rlDrawRenderBatchActive();
@@ -802,7 +838,7 @@ void envShader::unload() {
 
 envShader loadEnvShader() {
   envShader e;
-  e.sh = LoadShaderFromMemory(envVertexShader, envFragmentShader.c_str());
+  e.sh = LoadShaderFromMemory(envVertexShader, uniformsStage().c_str());
   if (e.sh.id != 0) {
     e.depthOnly = LoadShaderFromMemory(envVertexShader, envDepthOnlyShader);
   }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -426,21 +427,27 @@ TEST_F(EnvGlTest, ShadowMapDarkensWhatItCovers) {
   UnloadTexture(map);
 }
 
-// Each material's own build draws exactly what the shared shader draws with "matType" set,
-// whatever the other uniforms hold: set through the setters or straight on the shared shader.
-TEST_F(EnvGlTest, MaterialBuildsDrawWhatTheSharedShaderDraws) {
+// Each material's own build draws exactly what the whole stage, every material in one, draws
+// with "matType" set, whatever the other uniforms hold: set through the setters or straight on
+// the shared shader, which hands them to both.
+TEST_F(EnvGlTest, MaterialBuildsDrawWhatTheWholeStageDraws) {
   for (const Shader& v : env.matSh) EXPECT_EQ(v.id, 0u) << "a build is made when first drawn";
-  // A copy with no builds, and none to be made, draws with the shared shader.
-  envShader shared = env;
-  shared.matTried.fill(true);
+  Shader whole = LoadShaderFromMemory(envVertexShader, envFragmentShader.c_str());
+  ASSERT_NE(whole.id, 0u);
+  MirrorShaderUniforms(env.sh, whole);
   cam = {{3, 6, 5}, {0, 0, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC};
-  auto frame = [&](envShader& e, int m, Color tint) {
+  auto frame = [&](bool own, int m, Color tint) {
     begin();
-    e.begin();
-    e.setMat(m);
-    e.cube({-0.6f, 0.4f, 0.2f}, {1, 0.8f, 1}, tint);
-    e.cube({0.7f, 0.05f, -0.3f}, {1.2f, 0.1f, 1.1f}, tint);
-    e.end();
+    env.begin();
+    env.setMat(m);  // sets "matType" on the shared shader
+    if (!own) {
+      BeginShaderMode(whole);
+      if (env.shadowTex.id != 0)
+        SetShaderValueTexture(whole, GetShaderLocation(whole, "shadowMap"), env.shadowTex);
+    }
+    env.cube({-0.6f, 0.4f, 0.2f}, {1, 0.8f, 1}, tint);
+    env.cube({0.7f, 0.05f, -0.3f}, {1.2f, 0.1f, 1.1f}, tint);
+    env.end();
     end();
     std::vector<unsigned char> px(size_t(width) * height * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -488,16 +495,57 @@ TEST_F(EnvGlTest, MaterialBuildsDrawWhatTheSharedShaderDraws) {
   };
   for (const Setting& s : settings) {
     s.apply();
-    shared.shadowTex = env.shadowTex;
     for (int m : {envWall, envFloor, envRubble, envMoss, envLava}) {
       for (Color tint : {Color{255, 40, 255, 255}, Color{150, 200, 15, 255}}) {
-        std::vector<unsigned char> own = frame(env, m, tint), plain = frame(shared, m, tint);
-        EXPECT_TRUE(own == plain) << s.name << ", material " << m << ", mask " << int(tint.b);
+        std::vector<unsigned char> own = frame(true, m, tint), all = frame(false, m, tint);
+        EXPECT_TRUE(own == all) << s.name << ", material " << m << ", mask " << int(tint.b);
       }
     }
   }
   for (const Shader& v : env.matSh) EXPECT_NE(v.id, 0u) << "a material build failed";
+  UnloadShader(whole);
   UnloadTexture(map);
+}
+
+// The shared shader only holds the values: every uniform a build reads is one it has, whole
+// arrays included, and a value set on it reaches the build. Drawn with itself, where a material
+// has no build, the cubes take their own colour.
+TEST_F(EnvGlTest, TheSharedShaderHoldsEveryUniformTheBuildsRead) {
+  auto names = [](const Shader& v) {
+    std::vector<std::string> out;
+    GLint count = 0;
+    glGetProgramiv(v.id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; i++) {
+      char name[128];
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(v.id, GLuint(i), sizeof name, nullptr, &size, &type, name);
+      out.push_back(std::string(name) + " x" + std::to_string(size));
+    }
+    return out;
+  };
+  const std::vector<std::string> shared = names(env.sh);
+  // The stage with every material reads every uniform but "mvp", which the vertex stage has.
+  Shader whole = LoadShaderFromMemory(envVertexShader, envFragmentShader.c_str());
+  ASSERT_NE(whole.id, 0u);
+  for (const std::string& n : names(whole)) {
+    if (n.starts_with("mvp ")) continue;
+    EXPECT_NE(std::find(shared.begin(), shared.end(), n), shared.end()) << n;
+  }
+  UnloadShader(whole);
+
+  cam = {{0, 6, 0.01f}, {0, 0, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC};
+  begin();
+  env.begin();
+  env.cube({0, 0, 0}, {3, 1, 3}, Color{200, 90, 30, 255});
+  env.end();
+  end();
+  unsigned char px[4];
+  glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  finish();
+  EXPECT_EQ(px[0], 200);
+  EXPECT_EQ(px[1], 90);
+  EXPECT_EQ(px[2], 30);
 }
 
 // Floors and moss darken toward the walls their edge mask names: by up to 0.4 x occ^2, occ

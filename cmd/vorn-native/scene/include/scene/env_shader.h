@@ -48,11 +48,14 @@ float crackDensityOf(int64_t depth);
 inline constexpr int envMaxTorches = 8;
 inline constexpr float envTorchRadius = 4.5f;
 
-// The shader's two GLSL 330 stages.
+// The shader's two GLSL 330 stages; the fragment stage holds every material, and each
+// material's build specialises it.
 extern const char* const envVertexShader;
 extern const std::string envFragmentShader;
 
 struct envShader {
+  // The shared shader: it holds every uniform's value and hands each to the builds below,
+  // which draw; drawn with itself, the cubes take their own colour.
   Shader sh{};
   int32_t locLight = -1, locAmb = -1, locType = -1, locTime = -1, locWall = -1, locFloor = -1,
           locCrack = -1, locCave = -1, locLightVP = -1, locShadowMap = -1, locShadowsOn = -1,
