@@ -752,7 +752,6 @@ void useMaterial(envShader& e, int m, bool layers) {
 }  // namespace
 
 void envShader::begin() {
-  layersOutput(*this, false);
   BeginShaderMode(sh);
   if (shadowTex.id != 0) SetShaderValueTexture(sh, locShadowMap, shadowTex);
 }

@@ -548,6 +548,35 @@ TEST_F(EnvGlTest, TheSharedShaderHoldsEveryUniformTheBuildsRead) {
   EXPECT_EQ(px[2], 30);
 }
 
+// Overhead each material draws with its own build; in first person, where the key light is
+// off, with a build of its own that never reads the shadow map.
+TEST_F(EnvGlTest, FirstPersonDrawsWithBuildsThatNeverReadTheShadowMap) {
+  cam = {{0, 6, 0.01f}, {0, 0, 0}, {0, 1, 0}, 4, CAMERA_ORTHOGRAPHIC};
+  for (bool first : {false, true}) {
+    env.setLighting(first);
+    for (int m : {envWall, envFloor}) {
+      begin();
+      env.begin();
+      env.setMat(m);
+      env.cube({0, 0, 0}, {1, 1, 1}, Color{255, 40, 255, 255});
+      rlDrawRenderBatchActive();
+      GLint drawnWith = 0;
+      glGetIntegerv(GL_CURRENT_PROGRAM, &drawnWith);
+      env.end();
+      end();
+      finish();
+      const size_t b = static_cast<size_t>(m);
+      ASSERT_NE(env.matSh[b].id, 0u);
+      EXPECT_EQ(GLuint(drawnWith), first ? env.darkSh[b].id : env.matSh[b].id) << m;
+      EXPECT_EQ(env.darkSh[b].id != 0, first) << "made the first time it is needed";
+    }
+  }
+  for (int m : {envWall, envFloor}) {
+    EXPECT_GE(GetShaderLocation(env.matSh[size_t(m)], "shadowMap"), 0);
+    EXPECT_EQ(GetShaderLocation(env.darkSh[size_t(m)], "shadowMap"), -1);
+  }
+}
+
 // Floors and moss darken toward the walls their edge mask names: by up to 0.4 x occ^2, occ
 // rising over the last 0.18 of the tile toward a solid side and over 0.3 around a solid outer
 // corner. The same slab drawn with and without a bit gives the darkening pixel by pixel.

@@ -327,6 +327,21 @@ TEST_F(StoneCacheGlTest, TheKeptStoneRelitWhereTheTorchesReachLooksAsTheWholeSto
   EXPECT_EQ(differing(reach, relit), 0);
   EXPECT_GT(compare(reach, relit).stonePixels, width * height / 4);
 
+  // A new shadow map: the light is worked out again and the whole stone relit; once the light
+  // stays, its relit stone is kept in place of the old one.
+  castShadows(gs, an);
+  for (int i = 0; i < 2; i++) draw(frame(gs, an, overhead, false, viewTopDown, &cache));
+  EXPECT_EQ(cache.litDraws, 2);
+  draw(frame(gs, an, overhead, false, viewTopDown, &cache));
+  EXPECT_EQ(cache.reachRelit, 1);
+
+  // The camera moves on and stays: the stone kept from the old view is never copied in.
+  const Camera3D moved{{18, 20, 7}, {18, 0, 6}, {0, 1, 0}, 24, CAMERA_ORTHOGRAPHIC};
+  const gfxtest::Picture straight = draw(frame(gs, an, moved, false, viewTopDown, &cache));
+  const gfxtest::Picture fromLayers = draw(frame(gs, an, moved, false, viewTopDown, &cache));
+  EXPECT_EQ(cache.reachRelit, -1);
+  EXPECT_LT(compare(straight, fromLayers).mean, 0.25);
+
   // In first person the carried light's reach holds the camera: the whole stone is relit.
   firstPerson = true;
   const Camera3D eye{{2.5f, 1.1f, 3.5f}, {8.5f, 0.9f, 2.5f}, {0, 1, 0}, 70, CAMERA_PERSPECTIVE};
@@ -334,12 +349,12 @@ TEST_F(StoneCacheGlTest, TheKeptStoneRelitWhereTheTorchesReachLooksAsTheWholeSto
   EXPECT_EQ(cache.reachRelit, -1);
   EXPECT_TRUE(cache.reachWide);
   EXPECT_EQ(cache.lit.id, 0u) << "no relit stone is kept where it would never be used";
-  EXPECT_EQ(cache.litDraws, 1);
+  const int64_t kept = cache.litDraws;
   // Back overhead, the stone is kept again and only the torch's reach relit.
   firstPerson = false;
   for (int i = 0; i < 4; i++) draw(frame(gs, an, overhead, false, viewTopDown, &cache));
   EXPECT_NE(cache.lit.id, 0u);
-  EXPECT_EQ(cache.litDraws, 2);
+  EXPECT_EQ(cache.litDraws, kept + 1);
   EXPECT_EQ(cache.reachRelit, 1);
 }
 
